@@ -1,0 +1,1 @@
+#include "core/cp1251.h"

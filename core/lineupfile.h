@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/atomicfile.h"
+#include "core/sheet.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quindle {
+
+// The lineup file: 173 lines, Windows-1251, CR LF after every line, no byte-order mark. The
+// game's host reads it line by line, so every byte counts.
+
+// The file a club's lineup is saved to: the club text exactly as held, then "dov.dbm".
+std::string lineupFileName(std::string_view club);
+
+// The 173 lines for `values`, as UTF-8 texts without line ends.
+std::vector<std::string> composeLineup(const SheetValues &values);
+
+// The bytes of the file holding `lines`.
+std::string encodeLineup(const std::vector<std::string> &lines);
+
+// Writes the lineup of `club` into the working directory, replacing the former file only once
+// the new one is complete and on disk (see replaceFile). Nothing is written, and RuntimeError is
+// thrown, when the club text holds a path separator or a value holds a line break (the message
+// names the field); InOutError when the file cannot be written. A failed save leaves the former
+// file untouched.
+void saveLineup(std::string_view club, const SheetValues &values,
+                const FileOps &ops = FileOps::system());
+
+} // namespace quindle

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quindle {
+
+// Room for this many players; entries are numbered 1 to kMaxPlayers.
+inline constexpr int kMaxPlayers = 450;
+
+// The player table: sixteen parallel columns, entry k of each describing the player read from
+// the k-th line of the player database. Entry 0 is unused. Entries after the rows loaded are
+// free: empty texts and ratings 0. Filled once at start-up, read-only afterwards.
+struct PlayerTable
+{
+    template<typename T>
+    using Column = std::array<T, kMaxPlayers + 1>;
+
+    Column<std::string> player; // name
+    Column<std::string> plteam; // club code, compared exactly
+    Column<std::string> postn;  // position, never interpreted
+    Column<std::int32_t> pass {};
+    Column<std::int32_t> dribl {};
+    Column<std::int32_t> otbor {};
+    Column<std::int32_t> blok {};
+    Column<std::int32_t> podbor {};
+    Column<std::int32_t> skorost {};
+    Column<std::int32_t> vynosl {};
+    Column<std::int32_t> shot1 {};
+    Column<std::int32_t> shot2 {};
+    Column<std::int32_t> shot3 {};
+    Column<std::int32_t> mow {};
+    Column<std::int32_t> moral {};
+    Column<std::int32_t> forma {};
+};
+
+// The thirteen rating columns in the order of fields 3 to 15 of a database row, which is also
+// the order of the roster window's columns 2 to 14.
+using RatingColumn = PlayerTable::Column<std::int32_t> PlayerTable::*;
+inline constexpr std::array<RatingColumn, 13> kRatingFields = {
+    &PlayerTable::pass,   &PlayerTable::dribl,   &PlayerTable::shot1,  &PlayerTable::shot2,
+    &PlayerTable::shot3,  &PlayerTable::otbor,   &PlayerTable::blok,   &PlayerTable::podbor,
+    &PlayerTable::skorost, &PlayerTable::vynosl, &PlayerTable::mow,    &PlayerTable::forma,
+    &PlayerTable::moral,
+};
+
+// The loader's counters: `i` is the entry the next row fills, `zapisi` one more than the rows
+// stored. Both start at 1 and advance together.
+struct LoadCounters
+{
+    std::int32_t i = 1;
+    std::int32_t zapisi = 1;
+};
+
+// The name the player database always has, in the working directory.
+inline constexpr const char *kPlayerDatabase = "bazaplayers.dbm";
+
+// Loads the player database at `path` into `table`, row k into entry k, and returns the number
+// of rows stored (zapisi - 1).
+//
+// Each value is stored the moment it has been read, so an error leaves every earlier row in
+// full and the failing row's entry holding the fields before the failing one; the counters are
+// not advanced for it. Throws:
+//  - InOutError when the file cannot be opened or read (nothing stored);
+//  - ListError "List index out of bounds (n)" for an empty line or one with fewer than 16
+//    fields;
+//  - ConvertError for a rating that is not a whole number;
+//  - RuntimeError when the file holds more than 450 rows (entries 1 to 450 stay loaded).
+int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &counters);
+
+} // namespace quindle

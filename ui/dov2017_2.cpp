@@ -1,0 +1,1 @@
+#include "ui/dov2017_2.h"

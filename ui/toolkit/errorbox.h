@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace quindle::ui {
+
+// The application title the error box carries: the program file's name without its folder and
+// without everything from its first full stop on, every letter after the first in lower case.
+QString applicationTitle(const QString &programFile);
+
+// The message as the error box shows it: a full stop is added unless the last character's
+// code is 46 or less.
+QString errorBoxMessage(const QString &message);
+
+// Shows `message` in a modal box with an error icon, an OK button and the application title,
+// and returns when the user has confirmed it.
+void showErrorBox(const QString &message);
+
+// Runs an event handler. An error it throws ends it at the failing step (what it did stays
+// done) and is shown in the error box; the program then goes on.
+template<typename Handler>
+void guarded(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace quindle::ui
