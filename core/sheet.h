@@ -83,11 +83,11 @@ struct Field
 {
     ControlRef control;
     Role role;
-    std::string_view name;     // how the window names the field: "роль", "пдбат", "1 четверть"
+    std::string_view name; // how the window names the field: "роль", "пдбат", "1 четверть"
     std::string_view designed; // placeholder or default text; a check box's caption
     Vocab vocab = Vocab::None;
-    bool ticked = false;       // check boxes only
-    int row = -1;              // position row 0..4 (G1..C) of tactic blocks 2 to 5
+    bool ticked = false; // check boxes only
+    int row = -1; // position row 0..4 (G1..C) of tactic blocks 2 to 5
 };
 
 enum class UnitKind : std::uint8_t { Club, Training, Starter, Reserve, Block, Timeouts };
@@ -96,15 +96,15 @@ enum class UnitKind : std::uint8_t { Club, Training, Starter, Reserve, Block, Ti
 struct Unit
 {
     UnitKind kind;
-    int index;             // starter 1..5 (G1..C), reserve 1..10, block 1..5 (1: starting)
-    std::string name;      // "G1", "резерв 3", "тактика 3", "стартовая", "тайм-ауты"
-    std::string caption;   // the group box's caption, empty when the unit has none
-    int groupBox = 0;      // GroupBox number, 0 when none
+    int index; // starter 1..5 (G1..C), reserve 1..10, block 1..5 (1: starting)
+    std::string name; // "G1", "резерв 3", "тактика 3", "стартовая", "тайм-ауты"
+    std::string caption; // the group box's caption, empty when the unit has none
+    int groupBox = 0; // GroupBox number, 0 when none
     std::vector<Field> fields;
 };
 
 // The position codes of the five starter slots and of the rows of tactic blocks.
-inline constexpr std::array<std::string_view, 5> kPositionCodes = {"G1", "G2", "F1", "F2", "C"};
+inline constexpr std::array<std::string_view, 5> kPositionCodes = { "G1", "G2", "F1", "F2", "C" };
 
 // All units: club, training, starters G1..C, reserves 1..10, blocks 1..5, timeouts.
 const std::vector<Unit> &sheetUnits();
