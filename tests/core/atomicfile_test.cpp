@@ -1,0 +1,301 @@
+#include "core/atomicfile.h"
+#include "core/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fault injection through the FileOps seam: the calls of one kind numbered from..to fail with
+// `err`. Plain functions cannot capture, so the plan lives here, reset by each test.
+enum Call { Open, Write, Fsync, Close, Rename, CallCount };
+
+struct FaultPlan
+{
+    Call call = Open;
+    int from = 0, to = -1; // no call fails
+    int err = 0;
+    std::size_t chunk = 0; // the most one write takes; 0: all it is given
+    bool interrupt = false; // every other write is interrupted before it writes anything
+    int calls[CallCount] = {};
+};
+FaultPlan plan;
+
+bool failsNow(Call call)
+{
+    const int n = ++plan.calls[call];
+    if (call != plan.call || n < plan.from || n > plan.to)
+        return false;
+    errno = plan.err;
+    return true;
+}
+
+int faultyOpen(const char *path, int flags, mode_t mode)
+{
+    return failsNow(Open) ? -1 : ::open(path, flags, mode);
+}
+
+ssize_t faultyWrite(int fd, const void *data, std::size_t size)
+{
+    if (failsNow(Write))
+        return -1;
+    if (plan.interrupt && plan.calls[Write] % 2 == 1) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::write(fd, data, plan.chunk ? std::min(size, plan.chunk) : size);
+}
+
+int faultyFsync(int fd)
+{
+    return failsNow(Fsync) ? -1 : ::fsync(fd);
+}
+
+int faultyClose(int fd)
+{
+    // Linux releases the descriptor even when close reports an error.
+    const bool fails = failsNow(Close);
+    const int result = ::close(fd);
+    return fails ? -1 : result;
+}
+
+int faultyRename(const char *from, const char *to)
+{
+    return failsNow(Rename) ? -1 : ::rename(from, to);
+}
+
+const FileOps faulty { faultyOpen, faultyWrite, faultyFsync, faultyClose, faultyRename };
+
+const std::string kName = "ATLdov.dbm";
+
+class ReplaceFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plan = {};
+        std::string pattern = (fs::temp_directory_path() / "quindle-atomic-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_home = fs::current_path();
+        fs::current_path(m_folder);
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(m_home);
+        fs::remove_all(m_folder);
+    }
+
+    static void put(const std::string &name, const std::string &bytes, mode_t mode)
+    {
+        std::ofstream(name, std::ios::binary) << bytes;
+        ASSERT_EQ(::chmod(name.c_str(), mode), 0); // exact bits, whatever the umask
+    }
+
+    static std::string read(const std::string &name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+
+    static mode_t modeOf(const std::string &name)
+    {
+        struct stat st
+        {
+        };
+        return ::stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        for (const auto &entry : fs::directory_iterator(m_folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path m_folder, m_home;
+};
+
+// Enough bytes for many writes when a write takes a small chunk.
+std::string content(char fill)
+{
+    std::string bytes;
+    for (int line = 0; line < 173; ++line)
+        bytes += std::string(line % 17, fill) + "\r\n";
+    return bytes;
+}
+
+TEST_F(ReplaceFile, NewFileGetsTheUsualPermissions)
+{
+    const mode_t former = ::umask(027);
+    replaceFile(kName, "abc");
+    ::umask(former);
+    EXPECT_EQ(read(kName), "abc");
+    EXPECT_EQ(modeOf(kName), 0640u);
+    EXPECT_EQ(entries(), std::set<std::string> { kName });
+}
+
+TEST_F(ReplaceFile, ReplacedFileKeepsItsPermissions)
+{
+    // 0666 would become 0644 under the usual umask if the file were created anew.
+    for (const mode_t mode : { 0640u, 0600u, 0666u, 0604u }) {
+        put(kName, content('x'), mode);
+        replaceFile(kName, "short\r\n");
+        EXPECT_EQ(read(kName), "short\r\n") << std::oct << mode;
+        EXPECT_EQ(modeOf(kName), mode) << std::oct << mode;
+        EXPECT_EQ(entries(), std::set<std::string> { kName });
+    }
+}
+
+TEST_F(ReplaceFile, PartialAndInterruptedWritesGiveTheWholeContent)
+{
+    plan.chunk = 7;
+    plan.interrupt = true;
+    replaceFile(kName, content('y'), faulty);
+    EXPECT_EQ(read(kName), content('y'));
+    EXPECT_GT(plan.calls[Write], 100);
+}
+
+TEST_F(ReplaceFile, FailureAtAnyStepLeavesTheFormerFile)
+{
+    static const struct
+    {
+        const char *name;
+        Call call;
+        int err;
+        int code;
+        const char *message;
+    } cases[] = {
+        { "too many open files", Open, EMFILE, 4, "Too many open files" },
+        { "folder not writable", Open, EACCES, 5, "File access denied" },
+        { "disk full on create", Open, ENOSPC, 112, "I/O error 112" },
+        { "disk full on write", Write, ENOSPC, 112, "I/O error 112" },
+        { "quota exceeded on flush", Fsync, EDQUOT, 112, "I/O error 112" },
+        { "disk full on flush", Fsync, ENOSPC, 112, "I/O error 112" },
+        { "disk full on close", Close, ENOSPC, 112, "I/O error 112" },
+        { "rename refused", Rename, EACCES, 5, "File access denied" },
+        { "disk full on rename", Rename, ENOSPC, 112, "I/O error 112" },
+    };
+    for (const bool formerExists : { true, false }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (formerExists ? ", replacing" : ", new file"));
+            fs::remove(kName);
+            if (formerExists)
+                put(kName, content('o'), 0640);
+            plan = {};
+            plan.call = c.call;
+            plan.from = 1;
+            plan.to = INT_MAX;
+            plan.err = c.err;
+            try {
+                replaceFile(kName, content('n'), faulty);
+                ADD_FAILURE() << "no error";
+            } catch (const InOutError &e) {
+                EXPECT_EQ(e.code(), c.code);
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_EQ(plan.calls[c.call], 1) << "gave up at the first failure";
+            if (formerExists) {
+                EXPECT_EQ(read(kName), content('o'));
+                EXPECT_EQ(modeOf(kName), 0640u);
+                EXPECT_EQ(entries(), std::set<std::string> { kName });
+            } else {
+                EXPECT_EQ(entries(), std::set<std::string> {});
+            }
+        }
+    }
+}
+
+TEST_F(ReplaceFile, DiskFullAtAnyWriteLeavesTheFormerFile)
+{
+    put(kName, content('o'), 0644);
+    int n = 1;
+    for (;; ++n) {
+        plan = {};
+        plan.chunk = 64;
+        plan.call = Write;
+        plan.from = plan.to = n;
+        plan.err = ENOSPC;
+        try {
+            replaceFile(kName, content('n'), faulty);
+            break; // the n-th write was never reached: every failing one has been tried
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.code(), 112) << "write " << n;
+            EXPECT_STREQ(e.what(), "I/O error 112") << "write " << n;
+        }
+        ASSERT_EQ(read(kName), content('o')) << "write " << n;
+        ASSERT_EQ(entries(), std::set<std::string> { kName }) << "write " << n;
+    }
+    EXPECT_GT(n, 10);
+    EXPECT_EQ(read(kName), content('n'));
+}
+
+TEST_F(ReplaceFile, TemporaryNameClashesAreRetried)
+{
+    plan.call = Open;
+    plan.from = 1;
+    plan.to = 3;
+    plan.err = EEXIST;
+    replaceFile(kName, "abc", faulty);
+    EXPECT_EQ(read(kName), "abc");
+    EXPECT_EQ(plan.calls[Open], 4);
+    EXPECT_EQ(entries(), std::set<std::string> { kName });
+}
+
+TEST_F(ReplaceFile, UnusablePathsFailBeforeAnythingIsWritten)
+{
+    static const struct
+    {
+        const char *name;
+        std::string path;
+        int code;
+        const char *message;
+    } cases[] = {
+        { "missing folder", "missing/" + kName, 3, "The system cannot find the path specified" },
+        { "a file used as a folder", "plain/" + kName, 3,
+          "The system cannot find the path specified" },
+        { "name too long", std::string(300, 'A') + "dov.dbm", 3,
+          "The system cannot find the path specified" },
+        { "a folder of that name", "folder", 5, "File access denied" },
+    };
+    put("plain", "plain", 0644);
+    fs::create_directory("folder");
+    for (const auto &c : cases) {
+        try {
+            replaceFile(c.path, "abc", faulty);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.code(), c.code) << c.name;
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+        EXPECT_EQ(entries(), (std::set<std::string> { "plain", "folder" })) << c.name;
+        EXPECT_TRUE(fs::is_empty("folder")) << c.name;
+    }
+}
+
+TEST_F(ReplaceFile, WritesIntoTheFolderOfThePath)
+{
+    fs::create_directory("sub");
+    put("sub/" + kName, "old", 0600);
+    replaceFile("sub/" + kName, "new");
+    EXPECT_EQ(read("sub/" + kName), "new");
+    EXPECT_EQ(modeOf("sub/" + kName), 0600u);
+    EXPECT_EQ(entries(), std::set<std::string> { "sub" });
+}
+
+} // namespace
+} // namespace quindle
