@@ -155,9 +155,7 @@ const FileOps &FileOps::system()
 
 void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
 {
-    struct stat former
-    {
-    };
+    struct stat former;
     const bool exists = ::stat(path.c_str(), &former) == 0;
     if (!exists && errno != ENOENT)
         fail(errno); // a name too long, a folder in the path that is a file, ...
@@ -166,7 +164,7 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
             fail(EISDIR);
         // Replacing by rename needs only the folder's permission; a file the user may not
         // write stays protected as it would be if it were overwritten in place.
-        if (::access(path.c_str(), W_OK) != 0)
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             fail(errno);
     }
 

@@ -27,6 +27,10 @@ struct FileOps
 // failure the former file is left byte for byte as it was, the temporary file is removed, and
 // InOutError is thrown with the code of the failing step (5 when an existing file may not be
 // written, 112 on a full disk, 3 for a name too long or a missing folder).
+//
+// Because the file is replaced rather than overwritten, saving needs write permission on the
+// folder, a symbolic link at `path` is replaced by a plain file, and other hard links to the
+// former file keep the former content. A new file gets 0666 less the umask.
 void replaceFile(const std::string &path, std::string_view bytes,
                  const FileOps &ops = FileOps::system());
 

@@ -113,10 +113,9 @@ protected:
 
     static mode_t modeOf(const std::string &name)
     {
-        struct stat st
-        {
-        };
-        return ::stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+        std::error_code error;
+        const auto perms = fs::status(name, error).permissions();
+        return error ? 0 : static_cast<mode_t>(perms) & 07777;
     }
 
     std::set<std::string> entries() const
