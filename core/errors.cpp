@@ -1,1 +1,60 @@
 #include "core/errors.h"
+
+#include <cerrno>
+
+namespace quindle {
+
+InOutError::InOutError(int code)
+    : InOutError(code, inOutErrorText(code))
+{ }
+
+InOutError::InOutError(int code, const std::string &message)
+    : RuntimeError(message)
+    , m_code(code)
+{ }
+
+std::string inOutErrorText(int code)
+{
+    switch (code) {
+    case 2:
+        return "The specified file was not found";
+    case 3:
+        return "The system cannot find the path specified";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+int inOutCodeFromErrno(int err, bool reading)
+{
+    switch (err) {
+    case ENOENT:
+        // A missing file is only "not found" when it was to be read; when writing, the file is
+        // created, so what is missing must be a folder on the way to it.
+        return reading ? 2 : 3;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return 5;
+    case ENOSPC:
+#if defined(EDQUOT)
+    case EDQUOT:
+#endif
+        return 112;
+    default:
+        return err;
+    }
+}
+
+} // namespace quindle

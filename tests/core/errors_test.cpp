@@ -1,0 +1,62 @@
+#include "core/errors.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace quindle {
+namespace {
+
+TEST(InOutErrorText, KnownCodesHaveTheirOwnWordsAndOthersTheNumber)
+{
+    static const struct
+    {
+        int code;
+        const char *text;
+    } cases[] = {
+        { 2, "The specified file was not found" },
+        { 3, "The system cannot find the path specified" },
+        { 4, "Too many open files" },
+        { 5, "File access denied" },
+        { 32, "I/O error 32" },
+        { 112, "I/O error 112" },
+        { 1, "I/O error 1" },
+        { 0, "I/O error 0" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(inOutErrorText(c.code), c.text) << "code " << c.code;
+        InOutError error(c.code);
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_STREQ(error.what(), c.text) << "code " << c.code;
+    }
+}
+
+TEST(InOutCodeFromErrno, MapsTheSystemErrorsOntoTheRuntimeCodes)
+{
+    static const struct
+    {
+        const char *name;
+        int err;
+        bool reading;
+        int code;
+    } cases[] = {
+        { "missing file, reading", ENOENT, true, 2 },
+        { "missing folder, writing", ENOENT, false, 3 },
+        { "not a folder", ENOTDIR, true, 3 },
+        { "name too long", ENAMETOOLONG, false, 3 },
+        { "process out of descriptors", EMFILE, true, 4 },
+        { "system out of descriptors", ENFILE, false, 4 },
+        { "no permission", EACCES, true, 5 },
+        { "not permitted", EPERM, false, 5 },
+        { "read-only file system", EROFS, false, 5 },
+        { "a folder", EISDIR, true, 5 },
+        { "disk full", ENOSPC, false, 112 },
+        { "quota exceeded", EDQUOT, false, 112 },
+        { "low-level I/O", EIO, true, EIO },
+        { "busy", EBUSY, false, EBUSY },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(inOutCodeFromErrno(c.err, c.reading), c.code) << c.name;
+}
+
+} // namespace
+} // namespace quindle
