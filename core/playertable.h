@@ -14,12 +14,11 @@ inline constexpr int kMaxPlayers = 450;
 // free: empty texts and ratings 0. Filled once at start-up, read-only afterwards.
 struct PlayerTable
 {
-    template<typename T>
-    using Column = std::array<T, kMaxPlayers + 1>;
+    template<typename T> using Column = std::array<T, kMaxPlayers + 1>;
 
     Column<std::string> player; // name
     Column<std::string> plteam; // club code, compared exactly
-    Column<std::string> postn;  // position, never interpreted
+    Column<std::string> postn; // position, never interpreted
     Column<std::int32_t> pass {};
     Column<std::int32_t> dribl {};
     Column<std::int32_t> otbor {};
@@ -39,9 +38,9 @@ struct PlayerTable
 // the order of the roster window's columns 2 to 14.
 using RatingColumn = PlayerTable::Column<std::int32_t> PlayerTable::*;
 inline constexpr std::array<RatingColumn, 13> kRatingFields = {
-    &PlayerTable::pass,   &PlayerTable::dribl,   &PlayerTable::shot1,  &PlayerTable::shot2,
-    &PlayerTable::shot3,  &PlayerTable::otbor,   &PlayerTable::blok,   &PlayerTable::podbor,
-    &PlayerTable::skorost, &PlayerTable::vynosl, &PlayerTable::mow,    &PlayerTable::forma,
+    &PlayerTable::pass,    &PlayerTable::dribl,  &PlayerTable::shot1, &PlayerTable::shot2,
+    &PlayerTable::shot3,   &PlayerTable::otbor,  &PlayerTable::blok,  &PlayerTable::podbor,
+    &PlayerTable::skorost, &PlayerTable::vynosl, &PlayerTable::mow,   &PlayerTable::forma,
     &PlayerTable::moral,
 };
 
@@ -57,7 +56,8 @@ struct LoadCounters
 inline constexpr const char *kPlayerDatabase = "bazaplayers.dbm";
 
 // Loads the player database at `path` into `table`, row k into entry k, and returns the number
-// of rows stored (zapisi - 1).
+// of rows stored (zapisi - 1). REQUIRES: `table` is as constructed (every entry free); the loader
+// only writes the entries of the rows it reads.
 //
 // Each value is stored the moment it has been read, so an error leaves every earlier row in
 // full and the failing row's entry holding the fields before the failing one; the counters are
@@ -66,7 +66,8 @@ inline constexpr const char *kPlayerDatabase = "bazaplayers.dbm";
 //  - ListError "List index out of bounds (n)" for an empty line or one with fewer than 16
 //    fields;
 //  - ConvertError for a rating that is not a whole number;
-//  - RuntimeError when the file holds more than 450 rows (entries 1 to 450 stay loaded).
+//  - RuntimeError when the file holds more than 450 rows: the 451st line is not read, entries
+//    1 to 450 stay loaded and both counters stay at 451.
 int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &counters);
 
 } // namespace quindle

@@ -7,6 +7,9 @@
 namespace quindle {
 
 // The runtime's string list, as far as the loader needs it.
+//
+// The list keeps the buffers of its items when it is emptied, so splitting one line after
+// another into the same list allocates only for items longer than any before them.
 class StringList
 {
 public:
@@ -17,13 +20,18 @@ public:
     // own; an unclosed quote takes the rest of the line. An empty text gives no fields.
     void setDelimitedText(std::string_view text);
 
-    void add(std::string text) { m_items.push_back(std::move(text)); }
-    int count() const { return static_cast<int>(m_items.size()); }
+    void add(std::string text);
+    int count() const { return static_cast<int>(m_count); }
     // Item n, counted from 0. Throws ListError "List index out of bounds (n)".
     const std::string &at(int n) const;
 
 private:
+    // A fresh item at the end, possibly reusing an earlier item's buffer.
+    std::string &appendItem();
+
+    // Items 0 to m_count - 1 are the list; those after are spare buffers.
     std::vector<std::string> m_items;
+    std::size_t m_count = 0;
 };
 
 } // namespace quindle
