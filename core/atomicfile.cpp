@@ -19,7 +19,7 @@ int systemOpen(const char *path, int flags, mode_t mode)
 
 [[noreturn]] void fail(int err)
 {
-    throw InOutError(inOutCodeFromErrno(err, false));
+    throw inOutErrorFromErrno(err, false);
 }
 
 // The folder part of `path`, ending in '/', or nothing for a name in the working directory.

@@ -29,6 +29,15 @@ std::string inOutErrorText(int code)
     }
 }
 
+InOutError inOutErrorFromErrno(int err, bool reading)
+{
+    const int code = inOutCodeFromErrno(err, reading);
+    if (code == err && (code == 2 || code == 3 || code == 4 || code == 5 || code == 112)
+        && err != ENOENT)
+        return InOutError(code, "I/O error " + std::to_string(err));
+    return InOutError(code);
+}
+
 int inOutCodeFromErrno(int err, bool reading)
 {
     switch (err) {

@@ -45,6 +45,11 @@ public:
 // The message for an input/output error code, without a final full stop.
 std::string inOutErrorText(int code);
 
+// The error for a failed system call: the code inOutCodeFromErrno gives, and "I/O error n" with
+// the system's own number where that number is also one of the platform's codes (EIO is 5, which
+// must not read "File access denied").
+InOutError inOutErrorFromErrno(int err, bool reading);
+
 // Maps an errno value onto the code an InOutError carries. `reading` tells whether the file
 // was being opened for reading, where a missing file is "file not found" (2) rather than a
 // missing folder (3).

@@ -37,7 +37,7 @@ private:
 
 [[noreturn]] void throwReadError(int err)
 {
-    throw InOutError(inOutCodeFromErrno(err, true));
+    throw inOutErrorFromErrno(err, true);
 }
 
 std::string readWholeFile(const std::string &path)

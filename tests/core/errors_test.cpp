@@ -38,24 +38,28 @@ TEST(InOutCodeFromErrno, MapsTheSystemErrorsOntoTheRuntimeCodes)
         int err;
         bool reading;
         int code;
+        const char *message;
     } cases[] = {
-        { "missing file, reading", ENOENT, true, 2 },
-        { "missing folder, writing", ENOENT, false, 3 },
-        { "not a folder", ENOTDIR, true, 3 },
-        { "name too long", ENAMETOOLONG, false, 3 },
-        { "process out of descriptors", EMFILE, true, 4 },
-        { "system out of descriptors", ENFILE, false, 4 },
-        { "no permission", EACCES, true, 5 },
-        { "not permitted", EPERM, false, 5 },
-        { "read-only file system", EROFS, false, 5 },
-        { "a folder", EISDIR, true, 5 },
-        { "disk full", ENOSPC, false, 112 },
-        { "quota exceeded", EDQUOT, false, 112 },
-        { "low-level I/O", EIO, true, EIO },
-        { "busy", EBUSY, false, EBUSY },
+        { "missing file, reading", ENOENT, true, 2, "The specified file was not found" },
+        { "missing folder, writing", ENOENT, false, 3, "The system cannot find the path specified" },
+        { "not a folder", ENOTDIR, true, 3, "The system cannot find the path specified" },
+        { "name too long", ENAMETOOLONG, false, 3, "The system cannot find the path specified" },
+        { "process out of descriptors", EMFILE, true, 4, "Too many open files" },
+        { "system out of descriptors", ENFILE, false, 4, "Too many open files" },
+        { "no permission", EACCES, true, 5, "File access denied" },
+        { "not permitted", EPERM, false, 5, "File access denied" },
+        { "read-only file system", EROFS, false, 5, "File access denied" },
+        { "a folder", EISDIR, true, 5, "File access denied" },
+        { "disk full", ENOSPC, false, 112, "I/O error 112" },
+        { "quota exceeded", EDQUOT, false, 112, "I/O error 112" },
+        { "low-level I/O", EIO, true, EIO, "I/O error 5" },
+        { "busy", EBUSY, false, EBUSY, "I/O error 16" },
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(inOutCodeFromErrno(c.err, c.reading), c.code) << c.name;
+        // EIO is 5 too, but a failing disk is not a refused permission.
+        EXPECT_STREQ(inOutErrorFromErrno(c.err, c.reading).what(), c.message) << c.name;
+    }
 }
 
 } // namespace
