@@ -1,0 +1,110 @@
+// Any bytes as the player database. The loader may load them or refuse them with one of the
+// runtime's errors, never anything else, and what it leaves in the table must fit what it says:
+// never more than 450 entries, the count it returns equal to the lines the file holds, and
+// every entry after the rows stored (and the failing row) still free.
+
+#include "core/errors.h"
+#include "core/playertable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+using namespace quindle;
+
+[[noreturn]] void fault(const char *what, int entry = 0)
+{
+    std::fprintf(stderr, "loader property broken: %s (entry %d)\n", what, entry);
+    std::abort();
+}
+
+// One folder for the whole run, removed by the system's cleaning of /tmp; every input is written
+// over the same file.
+const std::string &databasePath()
+{
+    static const std::string path = [] {
+        char pattern[] = "/tmp/quindle-fuzz-loader-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            fault("no temporary folder");
+        return std::string(pattern) + "/" + kPlayerDatabase;
+    }();
+    return path;
+}
+
+bool isFree(const PlayerTable &table, int k)
+{
+    if (!table.player[k].empty() || !table.plteam[k].empty() || !table.postn[k].empty())
+        return false;
+    for (const RatingColumn column : kRatingFields) {
+        if ((table.*column)[k] != 0)
+            return false;
+    }
+    return true;
+}
+
+// The lines the reader sees: everything before the first Ctrl-Z, split at LF; a last line
+// without a line end counts, nothing after a final LF does.
+int linesIn(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    int lines = 0;
+    for (const char c : bytes)
+        lines += c == '\n';
+    if (!bytes.empty() && bytes.back() != '\n')
+        ++lines;
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    {
+        std::ofstream out(databasePath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out.flush())
+            fault("could not write the database");
+    }
+
+    auto table = std::make_unique<PlayerTable>();
+    LoadCounters counters;
+    int count = -1;
+    try {
+        count = loadPlayers(*table, databasePath(), counters);
+    } catch (const InOutError &) {
+        fault("an input/output error on a readable file");
+    } catch (const RuntimeError &) {
+        // ListError, ConvertError or too many rows: a clear error, as it should be.
+    } catch (...) {
+        fault("an error that is not the runtime's");
+    }
+
+    if (counters.i != counters.zapisi)
+        fault("the counters went apart", counters.i);
+    if (counters.zapisi < 1 || counters.zapisi > kMaxPlayers + 1)
+        fault("the counters left the table", counters.zapisi);
+    // A failed row may have stored fields into entry zapisi; nothing after it is touched.
+    int lastTouched = counters.zapisi;
+    if (count >= 0) {
+        if (count != counters.zapisi - 1)
+            fault("the count differs from zapisi - 1", count);
+        if (count != linesIn(bytes))
+            fault("the count differs from the lines in the file", count);
+        lastTouched = count;
+    }
+    for (int k = lastTouched + 1; k <= kMaxPlayers; ++k) {
+        if (!isFree(*table, k))
+            fault("an entry after the rows stored is not free", k);
+    }
+    if (!isFree(*table, 0))
+        fault("entry 0 was written");
+    return 0;
+}
