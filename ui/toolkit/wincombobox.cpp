@@ -1,1 +1,313 @@
 #include "ui/toolkit/wincombobox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+
+#include <algorithm>
+#include <limits>
+
+namespace quindle::ui {
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+QString firstLine(const QString &text)
+{
+    return text.left(std::find_if(text.cbegin(), text.cend(), isLineBreak) - text.cbegin());
+}
+
+// A key that enters text, as opposed to one that edits, moves or runs a shortcut.
+bool isTypedText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    const QList<uint> codePoints = text.toUcs4();
+    return !codePoints.isEmpty() && QChar::isPrint(char32_t(codePoints.front()));
+}
+
+// The edit text with its selection and caret, so that QComboBox's own bookkeeping of its current
+// item, which writes the item's text into the edit, can be undone.
+struct EditState
+{
+    QString text;
+    int selectionStart;
+    int selectionLength;
+    int cursor;
+
+    static EditState of(const QLineEdit *edit)
+    {
+        return { edit->text(), edit->selectionStart(), edit->selectionLength(),
+                 edit->cursorPosition() };
+    }
+
+    void restoreTo(QLineEdit *edit) const
+    {
+        if (edit->text() == text)
+            return;
+        edit->setText(text);
+        if (selectionLength <= 0)
+            edit->setCursorPosition(cursor);
+        else if (cursor == selectionStart)
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else
+            edit->setSelection(selectionStart, selectionLength);
+    }
+};
+
+} // namespace
+
+// The box's edit field: hands typed characters to the box for completion, and keeps whatever
+// is pasted or dropped to its first line.
+class WinComboBox::Edit final : public QLineEdit
+{
+public:
+    explicit Edit(WinComboBox *box)
+        : QLineEdit(box)
+        , m_box(box)
+    { }
+
+    // Replaces the selection with the first line of the clipboard's text, as one edit.
+    void pasteFirstLine(QClipboard::Mode mode)
+    {
+        if (isReadOnly())
+            return;
+        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        if (!pasted.isEmpty() || hasSelectedText())
+            insert(firstLine(pasted));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Paste)) {
+            pasteFirstLine(QClipboard::Clipboard);
+            event->accept();
+        } else if (isTypedText(event) && m_box->completeTyped(event->text())) {
+            event->accept();
+        } else {
+            QLineEdit::keyPressEvent(event);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        // The middle button pastes the primary selection where the system has one.
+        if (event->button() == Qt::MiddleButton
+            && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            pasteFirstLine(QClipboard::Selection);
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The standard menu's Paste would take the clipboard's text whole. It is known by its
+        // text, which QLineEdit builds from the same translation.
+        const QString pasteText = QLineEdit::tr("&Paste");
+        for (QAction *action : menu->actions()) {
+            if (!action->text().startsWith(pasteText))
+                continue;
+            action->disconnect(this);
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteFirstLine(QClipboard::Clipboard); });
+        }
+        menu->popup(event->globalPos());
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        const QString dropped = event->mimeData()->text();
+        const QString line = firstLine(dropped);
+        if (line.size() == dropped.size()) {
+            QLineEdit::dropEvent(event);
+            return;
+        }
+        QMimeData oneLine;
+        oneLine.setText(line);
+        QDropEvent trimmed(event->position(), event->possibleActions(), &oneLine, event->buttons(),
+                           event->modifiers(), event->type());
+        trimmed.setDropAction(event->dropAction());
+        QLineEdit::dropEvent(&trimmed);
+        event->setDropAction(trimmed.dropAction());
+        event->setAccepted(trimmed.isAccepted());
+    }
+
+private:
+    WinComboBox *m_box;
+};
+
+WinComboBox::WinComboBox(QWidget *parent)
+    : QComboBox(parent)
+    , m_edit(new Edit(this))
+{
+    setLineEdit(m_edit);
+    // QComboBox gives its edit an inline completer that re-cases the text on Return and when
+    // focus leaves, and that would follow every refill of the items; the completion here is the
+    // box's own. Removing the completer deletes it.
+    setCompleter(nullptr);
+    // When editing finishes QComboBox looks the text up among the items and reports the match
+    // as chosen, and on Return it may add the text as an item: the text stays as typed.
+    disconnect(m_edit, &QLineEdit::editingFinished, this, nullptr);
+    disconnect(m_edit, &QLineEdit::returnPressed, this, nullptr);
+    setInsertPolicy(NoInsert);
+    setDuplicatesEnabled(true);
+    // A wheel turned over the box must not take the focus, or the wheel would change it.
+    setFocusPolicy(Qt::StrongFocus);
+    m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_edit->setMaxLength(std::numeric_limits<int>::max());
+    m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(m_edit, &QLineEdit::textEdited, this, &WinComboBox::takeEditedText);
+    connect(this, &QComboBox::activated, this, &WinComboBox::takeChosenItem);
+}
+
+WinComboBox::~WinComboBox() = default;
+
+QString WinComboBox::text() const
+{
+    return m_edit->text();
+}
+
+void WinComboBox::setText(const QString &text)
+{
+    m_itemIndex = -1;
+    m_edit->setText(text);
+}
+
+void WinComboBox::setItems(const QStringList &items)
+{
+    const EditState kept = EditState::of(m_edit);
+    QComboBox::clear();
+    m_itemIndex = -1;
+    appendItems(items);
+    kept.restoreTo(m_edit);
+}
+
+void WinComboBox::appendItems(const QStringList &items)
+{
+    if (count() > 0) {
+        insertItems(count(), items);
+        return;
+    }
+    // QComboBox makes the first item of a list that was empty its current item, text and all.
+    const EditState kept = EditState::of(m_edit);
+    insertItems(0, items);
+    QComboBox::setCurrentIndex(-1);
+    kept.restoreTo(m_edit);
+}
+
+void WinComboBox::addItem(const QString &item)
+{
+    appendItems(QStringList { item });
+}
+
+void WinComboBox::clearList()
+{
+    QComboBox::clear();
+    m_itemIndex = -1;
+    m_edit->setText(QString());
+}
+
+void WinComboBox::showPopup()
+{
+    // The drop-down marks QComboBox's current item, which is brought up to date only here.
+    if (currentIndex() != m_itemIndex) {
+        const EditState kept = EditState::of(m_edit);
+        QComboBox::setCurrentIndex(m_itemIndex);
+        kept.restoreTo(m_edit);
+    }
+    QComboBox::showPopup();
+}
+
+void WinComboBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+    if (!up && key != Qt::Key_Down && key != Qt::Key_PageDown) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (!(event->modifiers() & Qt::AltModifier))
+        stepItem(up ? -1 : 1);
+    else if (key == Qt::Key_Up || key == Qt::Key_Down)
+        showPopup();
+    event->accept();
+}
+
+void WinComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    if (const int delta = event->angleDelta().y(); delta != 0)
+        stepItem(delta > 0 ? -1 : 1);
+    event->accept();
+}
+
+bool WinComboBox::completeTyped(const QString &typed)
+{
+    const int caret
+        = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+    const QString prefix = m_edit->text().left(caret) + typed;
+    for (int index = 0, end = count(); index < end; ++index) {
+        const QString item = itemText(index);
+        if (!item.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        m_edit->setText(prefix + item.mid(prefix.size()));
+        m_edit->setSelection(prefix.size(), item.size() - prefix.size());
+        if (index != m_itemIndex) {
+            m_itemIndex = index;
+            emit changed();
+        }
+        return true;
+    }
+    return false;
+}
+
+void WinComboBox::stepItem(int step)
+{
+    if (count() == 0)
+        return;
+    const int target = m_itemIndex < 0 ? 0 : std::clamp(m_itemIndex + step, 0, count() - 1);
+    if (target == m_itemIndex)
+        return;
+    QComboBox::setCurrentIndex(target);
+    takeChosenItem(target);
+}
+
+void WinComboBox::takeEditedText()
+{
+    m_itemIndex = -1;
+    emit changed();
+}
+
+void WinComboBox::takeChosenItem(int index)
+{
+    const QString item = itemText(index);
+    if (m_edit->text() != item)
+        m_edit->setText(item);
+    m_edit->selectAll();
+    m_itemIndex = index;
+    emit changed();
+}
+
+} // namespace quindle::ui

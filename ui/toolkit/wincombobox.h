@@ -1,1 +1,81 @@
 #pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace quindle::ui {
+
+// An editable drop-down list that behaves like the classic Windows one with auto-completion.
+// Every list field of the lineup window is one of these.
+//
+// Its value is the edit text: one line, any text, whether or not it is one of the items. The
+// items are only choices; the box never adds to them, never re-cases the text and never matches
+// it against the items on Return or when focus leaves.
+//
+// What the user does, and what follows:
+// - Typing a character: the text before the caret (the selection's start) plus the character is
+//   the prefix. If an item begins with the prefix, compared without regard to case, the first
+//   such item in list order completes it: the text becomes the prefix as typed followed by the
+//   rest of that item, the rest is selected and the caret stands at the end. That item becomes
+//   the selected item, and changed() is emitted only when it differs from the one selected
+//   before. If no item begins with the prefix, the character is entered as usual.
+// - Every other edit (backspace, delete, cut, paste, drop, undo, a character that completes
+//   nothing) emits changed() once when it changes the text, and leaves no item selected.
+//   Pasted or dropped text keeps only its first line, so the text never holds a line break.
+// - Choosing an item in the drop-down, by mouse or keyboard, or stepping with the Up and Down
+//   arrows in the closed box (from no selected item they go to the first item) sets the text to
+//   the item exactly, selects it whole and emits changed() once. The mouse wheel steps the same
+//   way, but only in the box that has the focus; it does not take the focus.
+//
+// Nothing the program does emits changed(): setText(), setItems(), appendItems(), addItem() and
+// clearList() are silent.
+//
+// Listen to changed() and read text() and itemIndex(); QComboBox's own signals, its current
+// index and its item-changing calls (setCurrentIndex(), addItems(), clear()) do not follow these
+// rules.
+class WinComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit WinComboBox(QWidget *parent = nullptr);
+    ~WinComboBox() override;
+
+    QString text() const;
+    // Replaces the text and leaves no item selected, even when the text equals an item.
+    void setText(const QString &text);
+
+    // The item the text was completed to or chosen from, or -1 when the text was typed or set.
+    int itemIndex() const { return m_itemIndex; }
+
+    // Replaces the items; the text stays, and no item is selected.
+    void setItems(const QStringList &items);
+    // Appends at the end of the list, in order; the text and the selected item stay.
+    void appendItems(const QStringList &items);
+    void addItem(const QString &item);
+    // Removes every item and empties the text; no item is selected.
+    void clearList();
+
+    void showPopup() override;
+
+signals:
+    // The user changed the text, as told above.
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    class Edit;
+
+    bool completeTyped(const QString &typed);
+    void stepItem(int step);
+    void takeEditedText();
+    void takeChosenItem(int index);
+
+    Edit *m_edit;
+    int m_itemIndex = -1;
+};
+
+} // namespace quindle::ui

@@ -1,0 +1,515 @@
+#include "ui/toolkit/wincombobox.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using quindle::ui::WinComboBox;
+
+namespace {
+
+const QStringList clubCodes
+    = { "ATL", "BOS", "BKN", "CHA", "CHI", "CLE", "DAL", "DEN", "DET", "GSW",
+        "HOU", "IND", "LAC", "LAL", "MEM", "MIA", "MIL", "MIN", "NOP", "NYK",
+        "OKC", "ORL", "PHI", "PHX", "POR", "SAC", "SAS", "TOR", "UTA", "WAS" };
+const QString clubPlaceholder = QStringLiteral("выбрать команду");
+const QStringList defenceModes
+    = { QStringLiteral("плотная опека"), QStringLiteral("держать дистанцию"),
+        QStringLiteral("персональная опека") };
+
+// One step of a replayed key sequence: characters typed, or one key with its modifiers.
+struct Step
+{
+    QString typed;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+Step type(const QString &text)
+{
+    return { text };
+}
+
+Step press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return { QString(), key, modifiers };
+}
+
+using Script = QList<Step>;
+
+Script script(std::initializer_list<Step> steps)
+{
+    return Script(steps);
+}
+
+// Replays the steps as key presses; a typed character is sent with its own text, so that
+// Cyrillic letters arrive as a keyboard set up for Russian sends them.
+void play(QWidget *widget, const Script &steps)
+{
+    for (const Step &step : steps) {
+        if (step.key != Qt::Key_unknown) {
+            QTest::keyClick(widget, step.key, step.modifiers);
+            continue;
+        }
+        for (const QChar c : step.typed)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+namespace {
+
+// A window with the club list, as the user meets it after tabbing into it: the placeholder
+// wholly selected; and a second field to move the focus to.
+struct ClubWindow
+{
+    QWidget window;
+    WinComboBox *box = new WinComboBox(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    QSignalSpy changes { box, &WinComboBox::changed };
+
+    explicit ClubWindow(const QStringList &items = clubCodes)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        box->setItems(items);
+        box->setText(clubPlaceholder);
+        box->lineEdit()->selectAll();
+    }
+
+    // Shows the window and gives the box the focus; false when the window cannot be activated.
+    bool focusBox()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        box->setFocus(Qt::OtherFocusReason);
+        box->setText(clubPlaceholder);
+        box->lineEdit()->selectAll();
+        return box->hasFocus();
+    }
+
+    QString selected() const { return box->lineEdit()->selectedText(); }
+};
+
+void sendWheel(QWidget *widget, int angle)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // The focus a wheel may give is handed out for events from the window system only.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+} // namespace
+
+class WinComboBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keys_data();
+    void keys();
+    void returnAndFocusOutKeepTheText_data();
+    void returnAndFocusOutKeepTheText();
+    void choosingInTheDropDown_data();
+    void choosingInTheDropDown();
+    void dropDownStartsAtTheSelectedItem();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
+    void contextMenuPasteKeepsTheFirstLine();
+    void dropKeepsTheFirstLine();
+    void programmaticChangesAreSilent();
+    void appendingKeepsTextAndItem();
+    void clearListEmptiesTheBox();
+    void wheelChangesOnlyTheFocusedBox();
+};
+
+void WinComboBoxTest::keys_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<Script>("events");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("notifications");
+    QTest::addColumn<int>("itemIndex");
+
+    const auto row = [](const char *name, const QStringList &items, const Script &events,
+                        const QString &text, const QString &selected, int notifications,
+                        int itemIndex) {
+        QTest::newRow(name) << items << events << text << selected << notifications << itemIndex;
+    };
+    const auto club = [&row](const char *name, const Script &events, const QString &text,
+                             const QString &selected, int notifications, int itemIndex) {
+        row(name, clubCodes, events, text, selected, notifications, itemIndex);
+    };
+    const Step backspace = press(Qt::Key_Backspace);
+    const Step down = press(Qt::Key_Down);
+    const Step up = press(Qt::Key_Up);
+
+    // Completion.
+    club("A completes ATL", { type("A") }, "ATL", "TL", 1, 0);
+    club("AT types on through ATL", { type("AT") }, "ATL", "L", 1, 0);
+    club("ATL typed whole", { type("ATL") }, "ATL", "", 1, 0);
+    club("a keeps its case", { type("a") }, "aTL", "TL", 1, 0);
+    club("atl stays atl", { type("atl") }, "atl", "", 1, 0);
+    club("b then k moves BOS to BKN", { type("bk") }, "bkN", "N", 2, 2);
+    club("M after Home drops the rest", { press(Qt::Key_Home), type("M") }, "MEM", "EM", 1, 14);
+    row("Cyrillic, case ignored", defenceModes, { type("П") }, "Плотная опека", "лотная опека", 1,
+        0);
+    row("Cyrillic, second letter moves on", defenceModes, { type("Пе") }, "Персональная опека",
+        "рсональная опека", 2, 2);
+    // Characters that begin no item.
+    club("x replaces the placeholder", { type("x") }, "x", "", 1, -1);
+    club("xy notifies twice", { type("xy") }, "xy", "", 2, -1);
+    club("typing past an item", { type("ATLX") }, "ATLX", "", 2, -1);
+    club("x after End", { press(Qt::Key_End), type("x") }, clubPlaceholder + "x", "", 1, -1);
+    row("x into an empty list", {}, { type("x") }, "x", "", 1, -1);
+    // Deleting and other edits.
+    club("backspace removes the completed rest", { type("A"), backspace }, "A", "", 2, -1);
+    club("backspace twice", { type("A"), backspace, backspace }, "", "", 3, -1);
+    club("backspace removes one character", { type("xy"), backspace }, "x", "", 3, -1);
+    club("backspace after a whole item", { type("ATL"), backspace }, "AT", "", 2, -1);
+    club("completing again after backspace", { type("A"), backspace, type("T") }, "ATL", "L", 3, 0);
+    club("backspace on the selected placeholder", { backspace }, "", "", 1, -1);
+    club("backspace at the start changes nothing", { press(Qt::Key_Home), backspace },
+         clubPlaceholder, "", 0, -1);
+    club("delete after Home", { press(Qt::Key_Home), press(Qt::Key_Delete) },
+         clubPlaceholder.mid(1), "", 1, -1);
+    club("delete at the end changes nothing", { press(Qt::Key_End), press(Qt::Key_Delete) },
+         clubPlaceholder, "", 0, -1);
+    club("cut", { press(Qt::Key_X, Qt::ControlModifier) }, "", "", 1, -1);
+    club("undo", { type("x"), press(Qt::Key_Z, Qt::ControlModifier) }, clubPlaceholder,
+         clubPlaceholder, 2, -1);
+    // Stepping through the items in the closed box.
+    club("Down from no item", { down }, "ATL", "ATL", 1, 0);
+    club("Up from no item", { up }, "ATL", "ATL", 1, 0);
+    club("Down twice", { down, down }, "BOS", "BOS", 2, 1);
+    club("B then Up", { type("B"), up }, "ATL", "ATL", 2, 0);
+    club("a then Down", { type("a"), down }, "BOS", "BOS", 2, 1);
+    club("x then Down", { type("x"), down }, "ATL", "ATL", 2, 0);
+    club("Up at the first item", { type("A"), up }, "ATL", "TL", 1, 0);
+    club("Down at the last item", { type("W"), down }, "WAS", "AS", 1, 29);
+    row("Down in an empty list", {}, { down }, clubPlaceholder, clubPlaceholder, 0, -1);
+}
+
+void WinComboBoxTest::keys()
+{
+    QFETCH(QStringList, items);
+    QFETCH(Script, events);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(int, notifications);
+    QFETCH(int, itemIndex);
+
+    ClubWindow club(items);
+    play(club.box, events);
+
+    QCOMPARE(club.box->text(), text);
+    QCOMPARE(club.selected(), selected);
+    QCOMPARE(club.changes.count(), notifications);
+    QCOMPARE(club.box->itemIndex(), itemIndex);
+    QCOMPARE(club.box->count(), items.size());
+}
+
+void WinComboBoxTest::returnAndFocusOutKeepTheText_data()
+{
+    QTest::addColumn<Script>("events");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("aTL") << script({ type("a") }) << "aTL";
+    QTest::newRow("atl") << script({ type("atl") }) << "atl";
+    QTest::newRow("x") << script({ type("x") }) << "x";
+    QTest::newRow("ATL completed") << script({ type("A") }) << "ATL";
+    // An item's text that was typed, not completed: QComboBox would take it as chosen.
+    QTest::newRow("ATL typed") << script({ type("ATLX"), press(Qt::Key_Backspace) }) << "ATL";
+    QTest::newRow("placeholder") << Script() << clubPlaceholder;
+}
+
+void WinComboBoxTest::returnAndFocusOutKeepTheText()
+{
+    QFETCH(Script, events);
+    QFETCH(QString, text);
+
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    play(club.box, events);
+    QCOMPARE(club.box->text(), text);
+    const int notifications = club.changes.count();
+    const int itemIndex = club.box->itemIndex();
+
+    QTest::keyClick(club.box, Qt::Key_Return);
+    QCOMPARE(club.box->text(), text);
+    club.other->setFocus(Qt::TabFocusReason);
+    QVERIFY(!club.box->hasFocus());
+    QCOMPARE(club.box->text(), text);
+
+    QCOMPARE(club.box->count(), clubCodes.size());
+    QCOMPARE(club.changes.count(), notifications);
+    QCOMPARE(club.box->itemIndex(), itemIndex);
+}
+
+void WinComboBoxTest::choosingInTheDropDown_data()
+{
+    QTest::addColumn<Script>("events");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<int>("notifications");
+
+    QTest::newRow("BKN by mouse") << Script() << 2 << true << 1;
+    QTest::newRow("WAS by keyboard") << Script() << 29 << false << 1;
+    QTest::newRow("after x, by mouse") << script({ type("x") }) << 1 << true << 2;
+    QTest::newRow("aTL chosen again is re-cased") << script({ type("a") }) << 0 << false << 2;
+    QTest::newRow("ATL typed, then chosen")
+        << script({ type("ATLX"), press(Qt::Key_Backspace) }) << 0 << true << 4;
+}
+
+void WinComboBoxTest::choosingInTheDropDown()
+{
+    QFETCH(Script, events);
+    QFETCH(int, choice);
+    QFETCH(bool, byMouse);
+    QFETCH(int, notifications);
+
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    play(club.box, events);
+    club.box->showPopup();
+    QAbstractItemView *view = club.box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = view->model()->index(choice, 0);
+    if (byMouse) {
+        view->scrollTo(item);
+        // The drop-down ignores a button released too soon after it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    } else {
+        view->setCurrentIndex(item);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
+    QTRY_VERIFY(!view->window()->isVisible());
+    QCOMPARE(club.box->text(), clubCodes.at(choice));
+    QCOMPARE(club.box->itemIndex(), choice);
+    QCOMPARE(club.changes.count(), notifications);
+    QCOMPARE(club.box->count(), clubCodes.size());
+}
+
+void WinComboBoxTest::dropDownStartsAtTheSelectedItem()
+{
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    QTest::keyClicks(club.box, "b");
+    QCOMPARE(club.box->itemIndex(), 1);
+
+    QTest::keyClick(club.box, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *view = club.box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QCOMPARE(view->currentIndex().row(), 1);
+    QCOMPARE(club.box->text(), "bOS"); // opening the list leaves the text alone
+
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(club.box->text(), "BKN");
+    QCOMPARE(club.box->itemIndex(), 2);
+    QCOMPARE(club.changes.count(), 2);
+}
+
+void WinComboBoxTest::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<Script>("events");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("notifications");
+
+    const Script ctrlV = script({ press(Qt::Key_V, Qt::ControlModifier) });
+    QTest::newRow("LF, Ctrl+V") << ctrlV << "ATL\nBOS"
+                                << "ATL" << 1;
+    QTest::newRow("CR LF, Shift+Insert")
+        << script({ press(Qt::Key_Insert, Qt::ShiftModifier) }) << "first\r\nsecond"
+        << "first" << 1;
+    QTest::newRow("CR alone") << ctrlV << "first\rsecond"
+                              << "first" << 1;
+    QTest::newRow("in front of the text")
+        << script({ press(Qt::Key_Home), press(Qt::Key_V, Qt::ControlModifier) }) << "X\nY"
+        << "X" + clubPlaceholder << 1;
+    QTest::newRow("empty first line over a selection") << ctrlV << "\nsecond"
+                                                       << "" << 1;
+    QTest::newRow("one line") << ctrlV << "bos"
+                              << "bos" << 1;
+}
+
+void WinComboBoxTest::pasteKeepsTheFirstLine()
+{
+    QFETCH(Script, events);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    QFETCH(int, notifications);
+
+    QApplication::clipboard()->setText(clipboard);
+    ClubWindow club;
+    play(club.box, events);
+
+    QCOMPARE(club.box->text(), text);
+    QCOMPARE(club.changes.count(), notifications);
+    QCOMPARE(club.box->itemIndex(), -1); // pasted text is not completed
+}
+
+void WinComboBoxTest::contextMenuPasteKeepsTheFirstLine()
+{
+    QApplication::clipboard()->setText("ATL\nBOS");
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    QLineEdit *edit = club.box->lineEdit();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, edit->rect().center(),
+                              edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &request);
+
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    const QList<QAction *> actions = menu->actions();
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction *action) {
+        return action->text().startsWith("&Paste");
+    });
+    QVERIFY(paste != actions.cend());
+    (*paste)->trigger();
+    menu->close();
+
+    QCOMPARE(club.box->text(), "ATL");
+    QCOMPARE(club.changes.count(), 1);
+}
+
+void WinComboBoxTest::dropKeepsTheFirstLine()
+{
+    ClubWindow club;
+    club.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&club.window));
+    club.box->setText(QString());
+    QLineEdit *edit = club.box->lineEdit();
+    QMimeData dragged;
+    dragged.setText("BKN\nBOS");
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(club.box->text(), "BKN");
+    QCOMPARE(club.changes.count(), 1);
+    QCOMPARE(club.box->itemIndex(), -1);
+}
+
+void WinComboBoxTest::programmaticChangesAreSilent()
+{
+    ClubWindow club;
+    QTest::keyClicks(club.box, "A");
+    QCOMPARE(club.changes.count(), 1);
+    club.changes.clear();
+
+    club.box->setText("ATL");
+    QCOMPARE(club.box->itemIndex(), -1);
+    club.box->appendItems({ "one", "two" });
+    club.box->addItem("three");
+    club.box->setItems(clubCodes);
+    QCOMPARE(club.box->text(), "ATL");
+    QCOMPARE(club.box->count(), clubCodes.size());
+    club.box->clearList();
+    club.box->setText(clubPlaceholder);
+
+    QCOMPARE(club.changes.count(), 0);
+}
+
+void WinComboBoxTest::appendingKeepsTextAndItem()
+{
+    // A player list: no items yet, the placeholder as its text.
+    WinComboBox players;
+    players.setText(QStringLiteral("игрок"));
+    players.appendItems({ "Ann (G)", "Bob (C)" });
+    players.addItem("Bob (C)");
+    QCOMPARE(players.text(), QStringLiteral("игрок"));
+    QCOMPARE(players.itemIndex(), -1);
+    QCOMPARE(players.count(), 3);
+
+    WinComboBox single;
+    single.addItem("Ann (G)");
+    QCOMPARE(single.text(), "");
+    QCOMPARE(single.itemIndex(), -1);
+
+    // A completed item stays selected, and so does the completed rest of the text.
+    ClubWindow club;
+    QTest::keyClicks(club.box, "B");
+    club.box->appendItems({ "AAA", "BBB" });
+    QCOMPARE(club.box->text(), "BOS");
+    QCOMPARE(club.selected(), "OS");
+    QCOMPARE(club.box->itemIndex(), 1);
+    QCOMPARE(club.box->itemText(club.box->count() - 1), "BBB");
+    QCOMPARE(club.changes.count(), 1);
+}
+
+void WinComboBoxTest::clearListEmptiesTheBox()
+{
+    ClubWindow club;
+    QTest::keyClicks(club.box, "B");
+    club.box->clearList();
+    QCOMPARE(club.box->count(), 0);
+    QCOMPARE(club.box->text(), "");
+    QCOMPARE(club.box->itemIndex(), -1);
+    QCOMPARE(club.changes.count(), 1);
+
+    // Refilled, the box completes from its new items.
+    club.box->appendItems({ "Ann (G)", "bob (C)", "Bob (F)" });
+    QCOMPARE(club.box->text(), "");
+    QTest::keyClicks(club.box, "B");
+    QCOMPARE(club.box->text(), "Bob (C)");
+    QCOMPARE(club.selected(), "ob (C)");
+    QCOMPARE(club.box->itemIndex(), 1);
+    QCOMPARE(club.changes.count(), 2);
+}
+
+void WinComboBoxTest::wheelChangesOnlyTheFocusedBox()
+{
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    club.other->setFocus(Qt::TabFocusReason);
+
+    sendWheel(club.box, -120);
+    QVERIFY(!club.box->hasFocus());
+    QCOMPARE(club.box->text(), clubPlaceholder);
+    QCOMPARE(club.changes.count(), 0);
+
+    club.box->setFocus(Qt::TabFocusReason);
+    sendWheel(club.box, -120);
+    sendWheel(club.box, -120);
+    QCOMPARE(club.box->text(), "BOS");
+    sendWheel(club.box, 120);
+    QCOMPARE(club.box->text(), "ATL");
+    QCOMPARE(club.box->itemIndex(), 0);
+    QCOMPARE(club.changes.count(), 3);
+}
+
+QTEST_MAIN(WinComboBoxTest)
+#include "wincombobox_test.moc"
