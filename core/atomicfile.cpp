@@ -3,8 +3,10 @@
 #include "core/errors.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,19 +31,108 @@ std::string folderPrefix(const std::string &path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+constexpr std::string_view kTemporaryStem = ".quindle-";
+constexpr std::string_view kLetters
+    = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomLetters = 8;
+
 // A short random name: the lineup file's own name may already be near the file system's limit,
 // so the temporary name must not grow from it.
 std::string temporaryName(const std::string &prefix)
 {
-    static constexpr char kLetters[]
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::mt19937 random { std::random_device {}() ^ static_cast<unsigned>(::getpid()) };
-    std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
-    std::string name = prefix + ".quindle-";
-    for (int i = 0; i < 8; ++i)
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string name = prefix + std::string(kTemporaryStem);
+    for (std::size_t i = 0; i < kRandomLetters; ++i)
         name += kLetters[pick(random)];
     return name;
 }
+
+bool isTemporaryName(std::string_view name)
+{
+    if (!name.starts_with(kTemporaryStem) || name.size() != kTemporaryStem.size() + kRandomLetters)
+        return false;
+    name.remove_prefix(kTemporaryStem.size());
+    return name.find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+// Removes the temporary files in the folder open as `folder`. The caller holds the folder's
+// lock exclusively, so none of them belongs to a running save.
+int removeTemporaryFiles(int folder)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return 0;
+    DIR *dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        ::close(listed);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        struct stat info;
+        if (isTemporaryName(entry->d_name)
+            && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(info.st_mode) && ::unlinkat(folder, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool lockFolder(int folder, int how)
+{
+    while (::flock(folder, how) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// The folder a save writes into, locked for as long as the save runs.
+//
+// A save killed part-way cannot remove its temporary file; the lock tells such a leftover from
+// the file of a save still running. Every save holds the folder's lock shared; removing
+// leftovers takes it exclusively, which succeeds only while no save runs there, in this or any
+// other process. A killed save's lock goes with its process. Locking is best effort: a folder
+// that cannot be opened or locked (no read permission, a file system without locks) is saved
+// into all the same, only without the clean-up.
+class FolderLock
+{
+public:
+    explicit FolderLock(const std::string &prefix)
+        : m_fd(::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    { }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    int fd() const { return m_fd; }
+
+    // Removes the leftovers of saves no longer running, if no save is running in the folder now.
+    int removeLeftovers()
+    {
+        if (m_fd < 0 || !lockFolder(m_fd, LOCK_EX | LOCK_NB))
+            return 0;
+        const int removed = removeTemporaryFiles(m_fd);
+        ::flock(m_fd, LOCK_UN);
+        return removed;
+    }
+
+    // Holds the folder for a save. A clean-up elsewhere holds it only for a moment.
+    void holdForSave()
+    {
+        if (m_fd >= 0)
+            lockFolder(m_fd, LOCK_SH);
+    }
+
+private:
+    int m_fd;
+};
 
 // The new content under a temporary name beside the target. Until it has been renamed over the
 // target, destroying it closes and removes it, so a failed save leaves nothing behind.
@@ -134,18 +225,13 @@ private:
     bool m_renamed = false;
 };
 
-// Makes the rename itself durable. Best effort: the new content is complete either way.
-void syncFolder(const std::string &prefix)
-{
-    const std::string folder = prefix.empty() ? std::string(".") : prefix;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
+
+int removeStaleTemporaryFiles(const std::string &folder)
+{
+    FolderLock lock(folder);
+    return lock.removeLeftovers();
+}
 
 const FileOps &FileOps::system()
 {
@@ -169,6 +255,9 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     }
 
     const std::string prefix = folderPrefix(path);
+    FolderLock folder(prefix);
+    folder.removeLeftovers();
+    folder.holdForSave();
     // A new file gets 0666 less the umask from the system itself; a replaced one its former bits.
     TemporaryFile file(ops, prefix, exists ? S_IRUSR | S_IWUSR : 0666);
     if (exists)
@@ -177,7 +266,9 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     file.sync();
     file.close();
     file.renameTo(path);
-    syncFolder(prefix);
+    // Makes the rename itself durable. Best effort: the new content is complete either way.
+    if (folder.fd() >= 0)
+        ::fsync(folder.fd());
 }
 
 } // namespace quindle

@@ -31,7 +31,16 @@ struct FileOps
 // Because the file is replaced rather than overwritten, saving needs write permission on the
 // folder, a symbolic link at `path` is replaced by a plain file, and other hard links to the
 // former file keep the former content. A new file gets 0666 less the umask.
+//
+// A save killed part-way leaves its temporary file (".quindle-" and eight letters or digits)
+// behind; the next save into the same folder removes it, as removeStaleTemporaryFiles does.
 void replaceFile(const std::string &path, std::string_view bytes,
                  const FileOps &ops = FileOps::system());
+
+// Removes the temporary files that saves into `folder` (empty: the working directory) left
+// when they were killed, and returns how many. A save holds its folder locked while it runs, in
+// whatever process, so the file of a running save is never taken; while one runs, nothing is
+// removed. A folder that cannot be read or locked is left as it is.
+int removeStaleTemporaryFiles(const std::string &folder = {});
 
 } // namespace quindle
