@@ -114,7 +114,7 @@ void sendWheel(QWidget *widget, int angle)
     const QPointF centre = QRectF(widget->rect()).center();
     QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angle), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    // The focus a wheel may give is handed out for events from the window system only.
+    // As the window system delivers a real wheel's turn.
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     QApplication::sendEvent(widget, &wheel);
 }
@@ -151,11 +151,15 @@ void WinComboBoxTest::keys_data()
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("notifications");
     QTest::addColumn<int>("itemIndex");
+    QTest::addColumn<bool>("toEdit");
 
     const auto row = [](const char *name, const QStringList &items, const Script &events,
                         const QString &text, const QString &selected, int notifications,
                         int itemIndex) {
-        QTest::newRow(name) << items << events << text << selected << notifications << itemIndex;
+        // The focused box gets the keys; sent to its edit field they must do the same.
+        for (const bool toEdit : { false, true })
+            QTest::addRow("%s, %s", name, toEdit ? "edit field" : "box")
+                << items << events << text << selected << notifications << itemIndex << toEdit;
     };
     const auto club = [&row](const char *name, const Script &events, const QString &text,
                              const QString &selected, int notifications, int itemIndex) {
@@ -219,9 +223,10 @@ void WinComboBoxTest::keys()
     QFETCH(QString, selected);
     QFETCH(int, notifications);
     QFETCH(int, itemIndex);
+    QFETCH(bool, toEdit);
 
     ClubWindow club(items);
-    play(club.box, events);
+    play(toEdit ? static_cast<QWidget *>(club.box->lineEdit()) : club.box, events);
 
     QCOMPARE(club.box->text(), text);
     QCOMPARE(club.selected(), selected);

@@ -23,9 +23,11 @@ namespace quindle::ui {
 //   nothing) emits changed() once when it changes the text, and leaves no item selected.
 //   Pasted or dropped text keeps only its first line, so the text never holds a line break.
 // - Choosing an item in the drop-down, by mouse or keyboard, or stepping with the Up and Down
-//   arrows in the closed box (from no selected item they go to the first item) sets the text to
-//   the item exactly, selects it whole and emits changed() once. The mouse wheel steps the same
-//   way, but only in the box that has the focus; it does not take the focus.
+//   (or Page Up and Page Down) keys in the closed box sets the text to the item exactly, selects
+//   it whole and emits changed() once. From no selected item a step goes to the first item; at
+//   either end of the list it does nothing. The mouse wheel steps the same way, but only in the
+//   box that has the focus, and it does not take the focus. Alt+Up, Alt+Down and F4 open the
+//   drop-down, which starts at the selected item.
 //
 // Nothing the program does emits changed(): setText(), setItems(), appendItems(), addItem() and
 // clearList() are silent.
@@ -50,7 +52,8 @@ public:
 
     // Replaces the items; the text stays, and no item is selected.
     void setItems(const QStringList &items);
-    // Appends at the end of the list, in order; the text and the selected item stay.
+    // Appends at the end of the list, in order; the text and the selected item stay. The whole
+    // batch goes into the list in one insertion, which is what makes refilling cheap.
     void appendItems(const QStringList &items);
     void addItem(const QString &item);
     // Removes every item and empties the text; no item is selected.
