@@ -22,8 +22,7 @@ void showErrorBox(const QString &message);
 
 // Runs an event handler. An error it throws ends it at the failing step (what it did stays
 // done) and is shown in the error box; the program then goes on.
-template<typename Handler>
-void guarded(Handler &&handler)
+template<typename Handler> void guarded(Handler &&handler)
 {
     try {
         handler();

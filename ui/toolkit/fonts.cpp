@@ -12,7 +12,8 @@ void registerTahoma()
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
         return;
     // Debian's fonts-wine puts its fonts outside fontconfig's search path.
-    for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+    for (const char *path :
+         { "/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf" })
         QFontDatabase::addApplicationFont(QString::fromLatin1(path));
 }
 

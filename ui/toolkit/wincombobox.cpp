@@ -1,12 +1,9 @@
 #include "ui/toolkit/wincombobox.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
+#include "ui/toolkit/onelineedit.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 
 #include <algorithm>
 #include <limits>
@@ -14,16 +11,6 @@
 namespace quindle::ui {
 
 namespace {
-
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-QString firstLine(const QString &text)
-{
-    return text.left(std::find_if(text.cbegin(), text.cend(), isLineBreak) - text.cbegin());
-}
 
 // A key that enters text, as opposed to one that edits, moves or runs a shortcut.
 bool isTypedText(const QKeyEvent *event)
@@ -69,85 +56,22 @@ struct EditState
 
 } // namespace
 
-// The box's edit field: hands typed characters to the box for completion, and keeps whatever
-// is pasted or dropped to its first line.
-class WinComboBox::Edit final : public QLineEdit
+// The box's edit field: hands typed characters to the box for completion.
+class WinComboBox::Edit final : public OneLineEdit
 {
 public:
     explicit Edit(WinComboBox *box)
-        : QLineEdit(box)
+        : OneLineEdit(box)
         , m_box(box)
     { }
-
-    // Replaces the selection with the first line of the clipboard's text, as one edit.
-    void pasteFirstLine(QClipboard::Mode mode)
-    {
-        if (isReadOnly())
-            return;
-        const QString pasted = QGuiApplication::clipboard()->text(mode);
-        if (!pasted.isEmpty() || hasSelectedText())
-            insert(firstLine(pasted));
-    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->matches(QKeySequence::Paste)) {
-            pasteFirstLine(QClipboard::Clipboard);
+        if (isTypedText(event) && m_box->completeTyped(event->text()))
             event->accept();
-        } else if (isTypedText(event) && m_box->completeTyped(event->text())) {
-            event->accept();
-        } else {
-            QLineEdit::keyPressEvent(event);
-        }
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        // The middle button pastes the primary selection where the system has one.
-        if (event->button() == Qt::MiddleButton
-            && QGuiApplication::clipboard()->supportsSelection()) {
-            deselect();
-            pasteFirstLine(QClipboard::Selection);
-            event->accept();
-            return;
-        }
-        QLineEdit::mouseReleaseEvent(event);
-    }
-
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        QMenu *menu = createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        // The standard menu's Paste would take the clipboard's text whole. It is known by its
-        // text, which QLineEdit builds from the same translation.
-        const QString pasteText = QLineEdit::tr("&Paste");
-        for (QAction *action : menu->actions()) {
-            if (!action->text().startsWith(pasteText))
-                continue;
-            action->disconnect(this);
-            connect(action, &QAction::triggered, this,
-                    [this] { pasteFirstLine(QClipboard::Clipboard); });
-        }
-        menu->popup(event->globalPos());
-    }
-
-    void dropEvent(QDropEvent *event) override
-    {
-        const QString dropped = event->mimeData()->text();
-        const QString line = firstLine(dropped);
-        if (line.size() == dropped.size()) {
-            QLineEdit::dropEvent(event);
-            return;
-        }
-        QMimeData oneLine;
-        oneLine.setText(line);
-        QDropEvent trimmed(event->position(), event->possibleActions(), &oneLine, event->buttons(),
-                           event->modifiers(), event->type());
-        trimmed.setDropAction(event->dropAction());
-        QLineEdit::dropEvent(&trimmed);
-        event->setDropAction(trimmed.dropAction());
-        event->setAccepted(trimmed.isAccepted());
+        else
+            OneLineEdit::keyPressEvent(event);
     }
 
 private:
@@ -190,6 +114,8 @@ void WinComboBox::setText(const QString &text)
 {
     m_itemIndex = -1;
     m_edit->setText(text);
+    // A text too long for the box shows its beginning, as the classic boxes do.
+    m_edit->setCursorPosition(0);
 }
 
 void WinComboBox::setItems(const QStringList &items)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QClipboard>
+#include <QLineEdit>
+
+namespace quindle::ui {
+
+// A one-line edit box that stays one line: of a text pasted (by keys, the context menu or the
+// middle button) or dropped into it, only the first line is taken, as the classic Windows edit
+// boxes do. The edit boxes of the lineup window and the edit fields of its lists are these.
+class OneLineEdit : public QLineEdit
+{
+public:
+    explicit OneLineEdit(QWidget *parent = nullptr);
+    explicit OneLineEdit(const QString &text, QWidget *parent = nullptr);
+
+    // Replaces the selection with the first line of the clipboard's text, as one edit.
+    void pasteFirstLine(QClipboard::Mode mode = QClipboard::Clipboard);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
+
+// The text up to its first line break.
+QString firstLine(const QString &text);
+
+} // namespace quindle::ui

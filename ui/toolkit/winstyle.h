@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace quindle::ui {
+
+// The look the windows are laid out for: Fusion with the metrics of the classic Windows
+// controls, so that a 49-pixel check box shows its whole caption and a 42-pixel drop-down
+// list its text beside a 17-pixel arrow button.
+class WinStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    WinStyle();
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    // A group box's frame is an etched line and nothing more: what lies behind the group (the
+    // court, a panel's colour) shows through unchanged.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget = nullptr) const override;
+};
+
+// Makes WinStyle the application's style, once.
+void installWinStyle();
+
+} // namespace quindle::ui
