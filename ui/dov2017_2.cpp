@@ -1,1 +1,295 @@
 #include "ui/dov2017_2.h"
+
+#include "core/lineupfile.h"
+#include "ui/rosterdov.h"
+#include "ui/sheetlayout.h"
+#include "ui/toolkit/errorbox.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/onelineedit.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/wincombobox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <limits>
+#include <memory>
+
+using namespace quindle;
+using namespace quindle::ui;
+
+TForm1 *Form1 = nullptr;
+QString teamname2;
+
+namespace {
+
+// The player table and the loader's counters.
+std::unique_ptr<PlayerTable> table = std::make_unique<PlayerTable>();
+LoadCounters counters;
+// The name of the lineup file the last save wrote or tried to write.
+QString teamname;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QColor kSilver(192, 192, 192);
+const QColor kInactiveCaption(191, 205, 219);
+
+} // namespace
+
+const PlayerTable &playerTable()
+{
+    return *table;
+}
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Hoopvale - Quindle (v 2.1)"));
+    setFont(windowFont());
+    resize(931, 907);
+    move(221, 0);
+    createControls();
+    setTabOrder();
+    guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createControls()
+{
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 569, 449);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/court.jpg")));
+
+    const struct
+    {
+        const char *caption;
+        QRect rect;
+        std::optional<QColor> color;
+    } panels[] = {
+        { "ЗАПАСНЫЕ", { 575, 0, 353, 617 }, kSilver },
+        { "управление", { 0, 455, 569, 162 }, std::nullopt },
+        { "ТАКТИКА", { 0, 623, 906, 282 }, kInactiveCaption },
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const auto &spec = panels[n - 1];
+        auto *panel = new quindle::ui::Panel(QString::fromUtf8(spec.caption), this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(n));
+        panel->setGeometry(spec.rect);
+        if (spec.color)
+            panel->setColor(*spec.color);
+        m_panels[n] = panel;
+    }
+
+    auto button = [this](int number, const char *caption, int top) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), m_panels[2]);
+        b->setObjectName(QStringLiteral("Button%1").arg(number));
+        b->setGeometry(8, top, 117, 25);
+        return b;
+    };
+    Button1 = button(1, "ростер команды", 24);
+    Button2 = button(2, "сохранить данные", 98);
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), m_panels[2]);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(218, 24, 327, 81);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WordWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+
+    for (const Unit &unit : sheetUnits())
+        createUnit(unit);
+
+    connect(ComboBox(156), &WinComboBox::changed, this,
+            [this] { guarded([this] { ComboBox156Change(); }); });
+}
+
+void TForm1::createUnit(const Unit &unit)
+{
+    QWidget *container = this;
+    switch (unit.kind) {
+    case UnitKind::Reserve:
+        container = m_panels[1];
+        break;
+    case UnitKind::Club:
+    case UnitKind::Training:
+        container = m_panels[2];
+        break;
+    case UnitKind::Block:
+    case UnitKind::Timeouts:
+        container = m_panels[3];
+        break;
+    case UnitKind::Starter:
+        break;
+    }
+    if (unit.groupBox) {
+        auto *group = new QGroupBox(QString::fromStdString(unit.caption), container);
+        group->setObjectName(QStringLiteral("GroupBox%1").arg(unit.groupBox));
+        group->setGeometry(groupGeometry(unit));
+        m_groupBoxes[unit.groupBox] = group;
+        container = group;
+    }
+    for (const LabelSpec &spec : groupLabels(unit)) {
+        auto *label = new QLabel(spec.text, container);
+        label->setObjectName(QStringLiteral("Label%1").arg(++m_labelCount));
+        label->move(spec.topLeft);
+        label->adjustSize();
+        m_labels[m_labelCount] = label;
+    }
+    for (const Field &field : unit.fields) {
+        const QString name = fromUtf8(controlName(field.control));
+        const QString designed = fromUtf8(field.designed);
+        QWidget *widget = nullptr;
+        switch (field.control.kind) {
+        case Kind::List: {
+            auto *box = new WinComboBox(container);
+            QStringList items;
+            for (std::string_view item : vocabulary(field.vocab))
+                items.append(fromUtf8(item));
+            box->setItems(items);
+            box->setText(designed);
+            m_comboBoxes[field.control.number] = box;
+            widget = box;
+            break;
+        }
+        case Kind::Text: {
+            auto *edit = new OneLineEdit(designed, container);
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setAlignment(centredField(field) ? Qt::AlignCenter : Qt::AlignLeft);
+            m_edits[field.control.number] = edit;
+            widget = edit;
+            break;
+        }
+        case Kind::Check: {
+            auto *check = new QCheckBox(designed, container);
+            check->setChecked(field.ticked);
+            m_checkBoxes[field.control.number] = check;
+            widget = check;
+            break;
+        }
+        }
+        widget->setObjectName(name);
+        widget->setAccessibleName(fromUtf8(quindle::accessibleName(unit, field)));
+        widget->setGeometry(fieldGeometry(unit, field));
+    }
+}
+
+void TForm1::setTabOrder()
+{
+    std::vector<QWidget *> order;
+    auto addUnit = [&](const Unit &unit) {
+        for (const Field *field : tabOrder(unit)) {
+            const ControlRef c = field->control;
+            switch (c.kind) {
+            case Kind::List:
+                order.push_back(m_comboBoxes[c.number]);
+                break;
+            case Kind::Text:
+                order.push_back(m_edits[c.number]);
+                break;
+            case Kind::Check:
+                order.push_back(m_checkBoxes[c.number]);
+                break;
+            }
+        }
+    };
+    // G1, the reserve panel, G2, F1, F2, C; then the control panel; then the tactics panel.
+    for (const Unit *unit : starterAndReserveTabOrder())
+        addUnit(*unit);
+    order.insert(order.end(), { Button1, Memo1, m_comboBoxes[156], Button2, m_comboBoxes[157] });
+    for (const Unit *unit : tacticsTabOrder())
+        addUnit(*unit);
+    for (std::size_t n = 1; n < order.size(); ++n)
+        QWidget::setTabOrder(order[n - 1], order[n]);
+}
+
+void TForm1::appendLog(const QString &line)
+{
+    Memo1->appendPlainText(line);
+}
+
+SheetValues TForm1::sheetValues() const
+{
+    SheetValues values;
+    for (int n = 1; n <= kListFields; ++n)
+        values.list[n] = m_comboBoxes[n]->text().toStdString();
+    for (int n = 1; n <= kTextFields; ++n)
+        values.text[n] = m_edits[n]->text().toStdString();
+    for (int n = 1; n <= kCheckBoxes; ++n)
+        values.check[n] = m_checkBoxes[n]->isChecked();
+    return values;
+}
+
+std::array<WinComboBox *, 15> TForm1::playerLists() const
+{
+    std::array<WinComboBox *, 15> lists {};
+    std::size_t n = 0;
+    for (const Unit &unit : sheetUnits())
+        for (const Field &field : unit.fields)
+            if (field.role == Role::Player)
+                lists[n++] = m_comboBoxes[field.control.number];
+    return lists;
+}
+
+void TForm1::FormCreate()
+{
+    Memo1->clear();
+    appendLog(QStringLiteral("загрузка базы данных..."));
+    *table = PlayerTable();
+    counters = LoadCounters();
+    const int loaded = loadPlayers(*table, kPlayerDatabase, counters);
+    appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
+}
+
+void TForm1::ComboBox156Change()
+{
+    const auto lists = playerLists();
+    for (WinComboBox *list : lists)
+        list->clearList();
+    // An empty club text lists nobody, not the table's free entries.
+    const std::string club = ComboBox(156)->text().toStdString();
+    if (club.empty())
+        return;
+    QStringList items;
+    for (int i = 1; i <= kMaxPlayers; ++i)
+        if (table->plteam[i] == club)
+            items.append(fromUtf8(table->player[i]) + QStringLiteral(" (")
+                         + fromUtf8(table->postn[i]) + u')');
+    for (WinComboBox *list : lists)
+        list->appendItems(items);
+}
+
+void TForm1::Button1Click()
+{
+    teamname2 = ComboBox(156)->text();
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::Button2Click()
+{
+    const QString club = ComboBox(156)->text();
+    teamname = club + QStringLiteral("dov.dbm");
+    saveLineup(club.toStdString(), sheetValues());
+    appendLog(QStringLiteral("состав сохранен"));
+}

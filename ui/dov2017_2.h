@@ -1,1 +1,80 @@
 #pragma once
+
+#include "core/playertable.h"
+#include "core/sheet.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quindle::ui {
+class Panel;
+class WinComboBox;
+} // namespace quindle::ui
+
+// The lineup window's unit. Its module-level state: the player table, filled once while the
+// window is created and only read afterwards, and the club code the roster window shows.
+const quindle::PlayerTable &playerTable();
+extern QString teamname2;
+
+// The lineup window: the whole lineup sheet, the court with the five starters, the reserve
+// panel, the control panel with the status log, and the tactics panel. Its controls are the
+// only storage of the sheet. Every control carries its name (ComboBox1, Edit3, Label12, ...)
+// as its object name.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds every control with its designed value, then runs FormCreate. An error there is
+    // shown in the error box and the window is still created.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    quindle::ui::WinComboBox *ComboBox(int number) const { return m_comboBoxes.at(number); }
+    QLineEdit *Edit(int number) const { return m_edits.at(number); }
+    QCheckBox *CheckBox(int number) const { return m_checkBoxes.at(number); }
+    QGroupBox *GroupBox(int number) const { return m_groupBoxes.at(number); }
+    QLabel *Label(int number) const { return m_labels.at(number); }
+    quindle::ui::Panel *Panel(int number) const { return m_panels.at(number); }
+
+    QPushButton *Button1 = nullptr; // team roster
+    QPushButton *Button2 = nullptr; // save
+    QPlainTextEdit *Memo1 = nullptr; // status log
+    QLabel *Image1 = nullptr; // court picture
+
+    // The current values of all 202 fields.
+    quindle::SheetValues sheetValues() const;
+
+    // The fifteen player lists, in the order the club choice clears and fills them.
+    std::array<quindle::ui::WinComboBox *, 15> playerLists() const;
+
+    void FormCreate();
+    void ComboBox156Change();
+    void Button1Click();
+    void Button2Click();
+
+private:
+    void createControls();
+    void createUnit(const quindle::Unit &unit);
+    void setTabOrder();
+    void appendLog(const QString &line);
+
+    std::array<quindle::ui::WinComboBox *, quindle::kListFields + 1> m_comboBoxes {};
+    std::array<QLineEdit *, quindle::kTextFields + 1> m_edits {};
+    std::array<QCheckBox *, quindle::kCheckBoxes + 1> m_checkBoxes {};
+    std::array<QGroupBox *, 22> m_groupBoxes {};
+    std::array<QLabel *, 41> m_labels {};
+    std::array<quindle::ui::Panel *, 4> m_panels {};
+    int m_labelCount = 0;
+};
+
+extern TForm1 *Form1;
