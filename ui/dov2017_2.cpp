@@ -100,6 +100,7 @@ void TForm1::createControls()
         auto *b = new QPushButton(QString::fromUtf8(caption), m_panels[2]);
         b->setObjectName(QStringLiteral("Button%1").arg(number));
         b->setGeometry(8, top, 117, 25);
+        b->setAutoDefault(true); // Enter presses a focused button, as Space does
         return b;
     };
     Button1 = button(1, "ростер команды", 24);
