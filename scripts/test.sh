@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quindle and runs every test, headless: the test suite, then
 # the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer with a leak check
-# of a whole session, then every fuzz target for QUINDLE_FUZZ_SECONDS seconds (default 60; 0 leaves the fuzzing out).
+# of a whole session, then every fuzz target for QUINDLE_FUZZ_SECONDS seconds (default 60; 0
+# leaves the fuzzing out).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
