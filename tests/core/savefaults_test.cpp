@@ -223,15 +223,17 @@ TEST_F(SaveFaults, RealDiskFillingAtEveryPageLeavesTheFormerFile)
         std::set<std::string> before = { "filler" };
         if (formerExists)
             before.insert(kFile);
+        // The disk holds 64 pages: by then the save must have found its room.
         unsigned long pages = 0;
-        for (;; ++pages) {
+        for (int code = -1; code != 0; ++pages) {
+            ASSERT_LE(pages, 64u) << "the save never succeeded";
             fs::remove(kFile);
             fs::remove("filler");
             if (formerExists)
                 saveLineup("ATL", lineup(0));
-            leaveFreePages(pages);
+            ASSERT_NO_FATAL_FAILURE(leaveFreePages(pages));
             const std::string where = std::to_string(pages) + " pages free";
-            const int code = codeOfSave(big);
+            code = codeOfSave(big);
             if (code == 0)
                 break;
             ++faults;
@@ -253,6 +255,7 @@ TEST_F(SaveFaults, NoFreeFileEntryLeavesTheFormerFile)
         GTEST_SKIP() << "a small disk cannot be mounted here: " << why;
     saveLineup("ATL", lineup(0));
     for (int n = 0;; ++n) {
+        ASSERT_LT(n, 100) << "the disk never ran out of file entries";
         const int fd = ::open(("f" + std::to_string(n)).c_str(), O_WRONLY | O_CREAT, 0644);
         if (fd < 0) {
             ASSERT_EQ(errno, ENOSPC);
