@@ -75,6 +75,7 @@ void TForm1::createControls()
     Image1->setGeometry(0, 0, 569, 449);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(QStringLiteral(":/court.jpg")));
+    Image1->setAccessibleName(QStringLiteral("площадка"));
 
     const struct
     {
@@ -110,6 +111,7 @@ void TForm1::createControls()
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), m_panels[2]);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("журнал"));
     Memo1->setGeometry(218, 24, 327, 81);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WordWrap);

@@ -65,6 +65,8 @@ void TForm2::FormCreate()
     for (int column = 0; column < kColumns; ++column) {
         QTableWidgetItem *heading = StringGrid1->item(0, column);
         heading->setText(QString::fromUtf8(kHeadings[column]));
+        // The hidden header carries the headings too, so a screen reader names each cell's column.
+        StringGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(heading->text()));
         heading->setBackground(palette().button());
         heading->setFlags(Qt::ItemIsEnabled);
     }

@@ -2,6 +2,8 @@
 
 #include "ui/toolkit/onelineedit.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -54,6 +56,64 @@ struct EditState
     }
 };
 
+// What a screen reader finds: the box by its accessible name ("G1: роль") with its text as the
+// value. Qt's own combo box interface names the box by its text on Linux, so a reader would say
+// "роль" for every role list of the window.
+class AccessibleBox final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleBox(WinComboBox *box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    // The drop-down list and the edit field.
+    int childCount() const override { return 2; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        return child->object() == box()->lineEdit() ? 1 : -1;
+    }
+
+    QStringList actionNames() const override { return { showMenuAction() }; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+
+private:
+    WinComboBox *box() const { return static_cast<WinComboBox *>(widget()); }
+};
+
+QAccessibleInterface *accessibleBoxFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(WinComboBox::staticMetaObject.className()))
+        return new AccessibleBox(static_cast<WinComboBox *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 // The box's edit field: hands typed characters to the box for completion.
@@ -82,6 +142,8 @@ WinComboBox::WinComboBox(QWidget *parent)
     : QComboBox(parent)
     , m_edit(new Edit(this))
 {
+    static const bool accessible = (QAccessible::installFactory(accessibleBoxFactory), true);
+    Q_UNUSED(accessible);
     setLineEdit(m_edit);
     // QComboBox gives its edit an inline completer that re-cases the text on Return and when
     // focus leaves, and that would follow every refill of the items; the completion here is the

@@ -32,6 +32,8 @@ namespace quindle::ui {
 // Nothing the program does emits changed(): setText(), setItems(), appendItems(), addItem() and
 // clearList() are silent.
 //
+// A screen reader speaks the box by its accessible name and its text as the value.
+//
 // Listen to changed() and read text() and itemIndex(); QComboBox's own signals, its current
 // index and its item-changing calls (setCurrentIndex(), addItems(), clear()) do not follow these
 // rules.
