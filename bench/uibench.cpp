@@ -1,0 +1,220 @@
+// The windows' figures, with the windows created through the program's own code (ui/program.h).
+//
+//   uibench startup    the program until its lineup window has been painted once, then its exit
+//   uibench empty      the same for an empty window: the floor the toolkit sets
+//   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
+//                      toolkit sets for the lineup window's lists alone
+//   uibench interact   club choice and the roster window, timed inside one process; prints
+//                      "name milliseconds" lines (medians)
+//
+// startup and empty run in a folder holding the player database; spawnbench times them.
+
+#include "bench/benchdata.h"
+#include "ui/dov2017_2.h"
+#include "ui/program.h"
+#include "ui/rosterdov.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/wincombobox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+using namespace quindle;
+
+namespace {
+
+// Counts the paint events of one window; the first one can end the event loop. The exit is
+// posted, so the rest of that paint (the children, the flush to the screen) completes first.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(std::function<bool(QObject *)> isTarget, bool exitOnFirst)
+        : m_isTarget(std::move(isTarget))
+        , m_exitOnFirst(exitOnFirst)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_isTarget(watched)) {
+            if (++paints == 1 && m_exitOnFirst)
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QObject *)> m_isTarget;
+    bool m_exitOnFirst;
+};
+
+int startup(QApplication &app)
+{
+    PaintWatch watch([](QObject *watched) { return watched == Form1; }, true);
+    return ui::runProgram(app);
+}
+
+int empty(QApplication &app)
+{
+    QWidget window;
+    PaintWatch watch([&window](QObject *watched) { return watched == &window; }, true);
+    window.show();
+    return app.exec();
+}
+
+// What the toolkit alone needs for the lineup window's 157 lists: as many plain editable
+// QComboBoxes, each with a few items and a text, in a window of the same size and font.
+int lists(QApplication &app)
+{
+    QWidget window;
+    window.setFont(ui::windowFont());
+    window.resize(931, 907);
+    const QStringList items = { QStringLiteral("атака"), QStringLiteral("защита"),
+                                QStringLiteral("центр"), QStringLiteral("фланг") };
+    for (int n = 0; n < kListFields; ++n) {
+        auto *box = new QComboBox(&window);
+        box->setEditable(true);
+        box->addItems(items);
+        box->setEditText(QStringLiteral("роль"));
+        box->setGeometry(8 + (n % 8) * 114, 8 + (n / 8) * 44, 100, 21);
+    }
+    PaintWatch watch([&window](QObject *watched) { return watched == &window; }, true);
+    window.show();
+    return app.exec();
+}
+
+double median(std::vector<qint64> nanoseconds)
+{
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    return double(nanoseconds[nanoseconds.size() / 2]) / 1e6;
+}
+
+void writeDatabase(const std::string &bytes)
+{
+    QFile file(QStringLiteral("bazaplayers.dbm"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        std::fprintf(stderr, "uibench: cannot write the player database\n");
+        std::exit(1);
+    }
+}
+
+// Waits until the window has been painted `paints` times in all.
+void waitForPaint(const PaintWatch &watch, int paints)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (watch.paints < paints && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+constexpr int kWarmUp = 5;
+constexpr int kRuns = 101;
+
+// Club choice as a user makes it: the club text changes, the handler refills the fifteen player
+// lists, and the event loop repaints what changed. `clubs` are chosen in turn.
+double clubChoice(const std::vector<QString> &clubs)
+{
+    ui::WinComboBox *club = Form1->ComboBox(156);
+    std::vector<qint64> times;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        club->setText(clubs[std::size_t(run) % clubs.size()]);
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        Form1->ComboBox156Change();
+        QCoreApplication::processEvents();
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (run >= kWarmUp)
+            times.push_back(elapsed);
+    }
+    return median(times);
+}
+
+// The team-roster button with the roster window hidden, until the window has been painted with
+// the club's players. Prints three figures: the first showing, which also creates the window;
+// the median of the first showing of each other club; the median of showings of clubs shown
+// before (what the window has drawn once it may copy).
+void rosterShowing()
+{
+    PaintWatch watch([](QObject *watched) { return watched == Form2; }, false);
+    auto show = [&watch](std::string_view club) {
+        Form1->ComboBox(156)->setText(QString::fromUtf8(club.data(), qsizetype(club.size())));
+        if (Form2) // made by the first click
+            Form2->hide();
+        QCoreApplication::processEvents();
+        const int painted = watch.paints;
+        QElapsedTimer timer;
+        timer.start();
+        Form1->Button1Click();
+        waitForPaint(watch, painted + 1);
+        return timer.nsecsElapsed();
+    };
+    const double first = double(show(bench::kClubs[0])) / 1e6;
+    std::vector<qint64> fresh;
+    for (std::size_t club = 1; club < bench::kClubs.size(); ++club)
+        fresh.push_back(show(bench::kClubs[club]));
+    std::vector<qint64> again;
+    for (int run = 0; run < kRuns; ++run)
+        again.push_back(show(bench::kClubs[std::size_t(run) % bench::kClubs.size()]));
+    std::printf("roster15-first %.4f\nroster15-new %.4f\nroster15 %.4f\n", first, median(fresh),
+                median(again));
+}
+
+int interact()
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    const std::vector<QString> twoClubs = { QStringLiteral("ATL"), QStringLiteral("BOS") };
+
+    writeDatabase(bench::playerDatabase(kMaxPlayers, 30, 15));
+    ui::createWindows();
+    Form1->show();
+    QCoreApplication::processEvents();
+    std::printf("club15 %.4f\n", clubChoice(twoClubs));
+    rosterShowing();
+    ui::destroyWindows();
+
+    writeDatabase(bench::playerDatabase(kMaxPlayers, 1, kMaxPlayers));
+    ui::createWindows();
+    Form1->show();
+    QCoreApplication::processEvents();
+    // One club only: choosing it again still empties and refills every list.
+    std::printf("club450 %.4f\n", clubChoice({ QStringLiteral("ATL") }));
+    ui::destroyWindows();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    if (mode == "startup")
+        return startup(app);
+    if (mode == "empty")
+        return empty(app);
+    if (mode == "lists")
+        return lists(app);
+    if (mode == "interact")
+        return interact();
+    std::fprintf(stderr, "usage: uibench startup|empty|interact\n");
+    return 2;
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds Quindle with its benchmarks (Release) and prints the performance table: each figure
+# beside the baseline it is held against, measured side by side in the same run, the ratio, the
+# budget and whether it was met.
+#
+# Start-up is timed as whole processes (bench/spawnbench), the program and an empty Qt window
+# taking turns QUINDLE_BENCH_RUNS times (default 20, medians), headless and on a virtual X
+# display. Club choice and the roster window are timed inside one process (bench/uibench), the
+# core paths with Google Benchmark (bench/corebench). Run it on an otherwise idle machine.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/deps.sh"
+quindle_install_missing
+
+build="$root/build-bench"
+runs="${QUINDLE_BENCH_RUNS:-20}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_BENCH=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j 2 >/dev/null
+
+# Everything runs in a fresh folder on the same disk as the project: the saves write there.
+work="$(mktemp -d "$build/bench-work.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cp "$root/demo/bazaplayers.dbm" "$work/"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+log="$work/messages.log" # what Qt says on the way; shown only when a step fails
+bin="$build/bench"
+
+step() {
+    echo "bench: $1" >&2
+    shift
+    if ! (cd "$work" && "$@" 2>>"$log"); then
+        cat "$log" >&2
+        exit 1
+    fi
+}
+
+step "core paths" "$bin/corebench" --benchmark_repetitions=9 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv >"$work/core.csv"
+step "start-up, headless" env QT_QPA_PLATFORM=offscreen \
+    "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty >"$work/offscreen.txt"
+step "club choice and roster, headless" env QT_QPA_PLATFORM=offscreen \
+    "$bin/uibench" interact >"$work/interact-offscreen.txt"
+
+# A desktop session has a session bus; without one Qt tries to start one on every start-up.
+session=()
+command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" env QT_QPA_PLATFORM=xcb)
+step "start-up, Xvfb" "${xvfb[@]}" \
+    "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty >"$work/xcb.txt"
+step "club choice and roster, Xvfb" "${xvfb[@]}" \
+    "$bin/uibench" interact >"$work/interact-xcb.txt"
+
+# The median wall time of a Google Benchmark figure, in microseconds.
+core() {
+    awk -F, -v a="\"$1_median\"" -v b="\"$1/real_time_median\"" '$1 == a || $1 == b {
+        t = $3; u = $5; gsub(/"/, "", u)
+        if (u == "ns") t /= 1000; else if (u == "ms") t *= 1000; else if (u == "s") t *= 1e6
+        print t }' "$work/core.csv"
+}
+field() { awk -v n="$2" -v f="$3" 'NR == n { print $f }' "$1"; }
+interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
+
+# One line per figure: name, measured, baseline (or -), unit, budget kind (ratio or most), budget.
+{
+    echo "start-up to first paint, headless|$(field "$work/offscreen.txt" 1 1)|$(field "$work/offscreen.txt" 2 1)|ms|ratio|1.5"
+    echo "start-up to first paint, Xvfb|$(field "$work/xcb.txt" 1 1)|$(field "$work/xcb.txt" 2 1)|ms|ratio|1.5"
+    echo "peak memory of start-up, headless|$(field "$work/offscreen.txt" 1 3)|$(field "$work/offscreen.txt" 2 3)|KB|most|40960"
+    echo "peak memory of start-up, Xvfb|$(field "$work/xcb.txt" 1 3)|$(field "$work/xcb.txt" 2 3)|KB|most|40960"
+    echo "load a 450-row database|$(core BM_LoadDatabase)|$(core BM_ReadDatabaseBytes)|us|ratio|10"
+    echo "save a lineup (173 lines, fsync)|$(core BM_SaveLineup)|$(core BM_WriteLineupBytes)|us|ratio|1.2"
+    for platform in offscreen xcb; do
+        name=headless
+        [ "$platform" = xcb ] && name=Xvfb
+        file="$work/interact-$platform.txt"
+        echo "club choice, 15 players, $name|$(interact "$file" club15)|-|ms|most|2"
+        echo "club choice, 450 in one club, $name|$(interact "$file" club450)|-|ms|most|20"
+        echo "roster window, a club not shown before, $name|$(interact "$file" roster15-new)|-|ms|most|2"
+        echo "roster window, a club shown before, $name|$(interact "$file" roster15)|-|ms|most|2"
+        echo "roster window, first showing (makes it), $name|$(interact "$file" roster15-first)|-|ms|none|-"
+    done
+} | awk -F'|' '
+    function show(v, unit) {
+        if (v == "-") return ""
+        if (unit == "KB") return sprintf("%.1f MB", v / 1024)
+        if (unit == "us") return sprintf("%.1f us", v)
+        return sprintf("%.2f ms", v)
+    }
+    BEGIN {
+        format = "| %-48s | %11s | %11s | %6s | %9s | %-6s |\n"
+        printf "\n" format, "figure", "measured", "baseline", "ratio", "budget", "result"
+        printf "|%s|%s|%s|%s|%s|%s|\n", "--------------------------------------------------",
+            "-------------", "-------------", "--------", "-----------", "--------"
+    }
+    {
+        ratio = ($3 == "-" || $3 == 0) ? "" : sprintf("%.2fx", $2 / $3)
+        if ($5 == "ratio") { budget = "<= " $6 "x"; result = $2 / $3 <= $6 ? "pass" : "miss" }
+        else if ($5 == "most") {
+            budget = "<= " ($4 == "KB" ? $6 / 1024 " MB" : $6 " " $4)
+            result = $2 <= $6 ? "pass" : "miss"
+        } else { budget = ""; result = "" }
+        printf format, $1, show($2, $4), show($3, $4), ratio, budget, result
+    }'

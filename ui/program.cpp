@@ -1,0 +1,38 @@
+#include "ui/program.h"
+
+#include "ui/dov2017_2.h"
+#include "ui/rosterdov.h"
+#include "ui/toolkit/appicon.h"
+#include "ui/toolkit/winstyle.h"
+
+#include <QApplication>
+
+namespace quindle::ui {
+
+void createWindows()
+{
+    installWinStyle();
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+}
+
+void destroyWindows()
+{
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}
+
+int runProgram(QApplication &app)
+{
+    app.setWindowIcon(appIcon());
+    createWindows();
+    // The lineup window is the main window: closing it ends the program, roster window and all.
+    Form1->show();
+    const int result = app.exec();
+    destroyWindows();
+    return result;
+}
+
+} // namespace quindle::ui
