@@ -4,8 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 #include <limits>
@@ -114,6 +117,15 @@ QAccessibleInterface *accessibleBoxFactory(const QString &className, QObject *ob
     return nullptr;
 }
 
+// One completer without a model, shared by every box and never in use: see the constructor.
+QCompleter *placeholderCompleter()
+{
+    static QPointer<QCompleter> placeholder;
+    if (!placeholder)
+        placeholder = new QCompleter(QCoreApplication::instance());
+    return placeholder;
+}
+
 } // namespace
 
 // The box's edit field: hands typed characters to the box for completion.
@@ -144,10 +156,12 @@ WinComboBox::WinComboBox(QWidget *parent)
 {
     static const bool accessible = (QAccessible::installFactory(accessibleBoxFactory), true);
     Q_UNUSED(accessible);
+    // QComboBox gives an edit without a completer an inline completer that re-cases the text on
+    // Return and when focus leaves, and that would follow every refill of the items; the
+    // completion here is the box's own. Making that completer (and its proxy model) costs more
+    // than the rest of the box, so the edit holds a placeholder while it is set, and none after.
+    m_edit->setCompleter(placeholderCompleter());
     setLineEdit(m_edit);
-    // QComboBox gives its edit an inline completer that re-cases the text on Return and when
-    // focus leaves, and that would follow every refill of the items; the completion here is the
-    // box's own. Removing the completer deletes it.
     setCompleter(nullptr);
     // When editing finishes QComboBox looks the text up among the items and reports the match
     // as chosen, and on Return it may add the text as an item: the text stays as typed.
