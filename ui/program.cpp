@@ -13,7 +13,6 @@ void createWindows()
 {
     installWinStyle();
     Form1 = new TForm1;
-    Form2 = new TForm2;
 }
 
 void destroyWindows()

@@ -7,12 +7,13 @@ namespace quindle::ui {
 // The program's start and end, shared by the program and the start-up benchmark so that both
 // create the windows through the same code.
 
-// Makes the program's style the application's, then creates the lineup window (which loads the
-// player database from the working directory and reports it in its status log, or shows the
-// error box) and the roster window, both hidden. Sets Form1 and Form2.
+// Makes the program's style the application's, then creates the lineup window, hidden, which
+// loads the player database from the working directory and reports it in its status log (or
+// shows the error box). Sets Form1. The roster window is created when the team-roster button
+// first asks for it (Form2 stays null until then).
 void createWindows();
 
-// Deletes both windows, the roster window first, and clears Form1 and Form2.
+// Deletes the windows, the roster window (if made) first, and clears Form1 and Form2.
 void destroyWindows();
 
 // The whole program on `app`: the icon, both windows, the lineup window shown, the event loop

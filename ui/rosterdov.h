@@ -24,4 +24,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
+// Made when the team-roster button is first pressed; null until then.
 extern TForm2 *Form2;
