@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quindle {
 
@@ -249,12 +250,25 @@ void appendToCp1251(std::string &out, std::string_view utf8)
 void appendFromCp1251(std::string &out, std::string_view bytes)
 {
     makeRoom(out, 2 * bytes.size());
-    for (char ch : bytes) {
-        const Utf8Char &u = kDecode[static_cast<unsigned char>(ch)];
-        if (u.size == 1)
-            out.push_back(u.bytes[0]);
-        else
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    auto isAscii = [](char ch) { return static_cast<unsigned char>(ch) < 0x80; };
+    while (p < end) {
+        // ASCII reads the same in UTF-8, so a run of it is copied in one go: most of a player
+        // database is digits, tabs and Latin letters. The run is found eight bytes at a time.
+        const char *run = p;
+        for (std::uint64_t word; end - p >= 8; p += 8) {
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
+        while (p < end && isAscii(*p))
+            ++p;
+        out.append(run, std::size_t(p - run));
+        for (; p < end && !isAscii(*p); ++p) {
+            const Utf8Char &u = kDecode[static_cast<unsigned char>(*p)];
             out.append(u.bytes, u.size);
+        }
     }
 }
 

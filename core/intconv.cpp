@@ -69,6 +69,17 @@ bool parseDecimal(std::string_view text, std::size_t pos, std::uint32_t limit, s
 
 std::int32_t strToInt(std::string_view text)
 {
+    // Nearly every text is a few plain digits, which no rule below can refuse: up to nine of
+    // them stay below 2^31.
+    if (!text.empty() && text.size() <= 9) {
+        std::uint32_t value = 0;
+        std::size_t pos = 0;
+        for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+            value = value * 10 + std::uint32_t(text[pos] - '0');
+        if (pos == text.size())
+            return static_cast<std::int32_t>(value);
+    }
+
     std::size_t pos = text.find_first_not_of(' ');
     if (pos == std::string_view::npos)
         throwNotAnInteger(text);

@@ -5,11 +5,51 @@
 #include "core/stringlist.h"
 #include "core/textfile.h"
 
+#include <array>
+#include <string_view>
+
 namespace quindle {
 
 namespace {
 
 constexpr int kFirstRatingField = 3;
+constexpr std::size_t kFields = kFirstRatingField + kRatingFields.size();
+
+// The first sixteen fields of a row as StringList splits it, without copying them: true when
+// the row has that many and none of them begins with a quote. A quoted field may hold tabs and
+// doubled quotes, and a short row ends with StringList's error, so such rows (false) go through
+// StringList itself.
+bool splitPlainRow(std::string_view line, std::array<std::string_view, kFields> &fields)
+{
+    if (line.empty())
+        return false;
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < kFields; ++k) {
+        if (k > 0) {
+            if (pos == line.size())
+                return false; // no tab left: fewer fields
+            ++pos; // the tab
+        }
+        if (pos < line.size() && line[pos] == '"')
+            return false;
+        std::size_t end = pos;
+        while (end < line.size() && line[end] != '\t')
+            ++end;
+        fields[k] = line.substr(pos, end - pos);
+        pos = end;
+    }
+    return true;
+}
+
+// Stores row `i` field by field, each value the moment it has been read.
+template<typename Fields> void storeRow(PlayerTable &table, int i, const Fields &at)
+{
+    table.player[i] = at(0);
+    table.plteam[i] = at(1);
+    table.postn[i] = at(2);
+    for (std::size_t k = 0; k < kRatingFields.size(); ++k)
+        (table.*kRatingFields[k])[i] = strToInt(at(kFirstRatingField + int(k)));
+}
 
 } // namespace
 
@@ -20,6 +60,7 @@ int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &count
     TextReader komanda(path);
     StringList listload;
     std::string bufer;
+    std::array<std::string_view, kFields> fields;
     while (!komanda.eof()) {
         // The table has no room for another row; what is loaded so far stays.
         if (counters.i > kMaxPlayers) {
@@ -28,13 +69,13 @@ int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &count
                                + " were loaded");
         }
         komanda.readLine(bufer);
-        listload.setDelimitedText(bufer);
         const int i = counters.i;
-        table.player[i] = listload.at(0);
-        table.plteam[i] = listload.at(1);
-        table.postn[i] = listload.at(2);
-        for (std::size_t k = 0; k < kRatingFields.size(); ++k)
-            (table.*kRatingFields[k])[i] = strToInt(listload.at(kFirstRatingField + int(k)));
+        if (splitPlainRow(bufer, fields)) {
+            storeRow(table, i, [&](int n) { return fields[std::size_t(n)]; });
+        } else {
+            listload.setDelimitedText(bufer);
+            storeRow(table, i, [&](int n) -> std::string_view { return listload.at(n); });
+        }
         ++counters.i;
         ++counters.zapisi;
     }
