@@ -2,6 +2,7 @@
 
 #include "core/playertable.h"
 #include "ui/dov2017_2.h"
+#include "ui/toolkit/cachedcelldelegate.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
 
@@ -39,6 +40,8 @@ TForm2::TForm2(QWidget *parent)
     // with the others, as the grid's rows do.
     StringGrid1 = new QTableWidget(kRows, kColumns, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    // The ratings repeat from club to club: their cells are drawn once and then copied.
+    StringGrid1->setItemDelegate(new ui::CachedCellDelegate(StringGrid1));
     StringGrid1->setGeometry(8, 8, 713, 425);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
