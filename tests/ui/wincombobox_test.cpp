@@ -133,6 +133,7 @@ private slots:
     void choosingInTheDropDown_data();
     void choosingInTheDropDown();
     void dropDownStartsAtTheSelectedItem();
+    void dropDownMarksNothingForOtherText();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void contextMenuPasteKeepsTheFirstLine();
@@ -339,6 +340,21 @@ void WinComboBoxTest::dropDownStartsAtTheSelectedItem()
     QCOMPARE(club.box->text(), "BKN");
     QCOMPARE(club.box->itemIndex(), 2);
     QCOMPARE(club.changes.count(), 2);
+}
+
+void WinComboBoxTest::dropDownMarksNothingForOtherText()
+{
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    QCOMPARE(club.box->itemIndex(), -1); // the placeholder is no item
+    QTest::keyClick(club.box, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *view = club.box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QVERIFY(!view->currentIndex().isValid());
+    QTest::keyClick(view, Qt::Key_Return); // Return alone takes no item by chance
+    QCOMPARE(club.box->itemIndex(), -1);
+    QCOMPARE(club.changes.count(), 0);
 }
 
 void WinComboBoxTest::pasteKeepsTheFirstLine_data()

@@ -98,4 +98,15 @@ void OneLineEdit::dropEvent(QDropEvent *event)
     event->setAccepted(trimmed.isAccepted());
 }
 
+void OneLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return; // its own drop-down or context menu: the user is still at work here
+    if (hasSelectedText())
+        setSelection(selectionEnd(), -selectedText().size());
+    else
+        setCursorPosition(0);
+}
+
 } // namespace quindle::ui

@@ -22,6 +22,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Leaving the box scrolls its text back to the start, keeping the selection.
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 // The text up to its first line break.

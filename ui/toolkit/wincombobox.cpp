@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -151,11 +152,24 @@ private:
 };
 
 WinComboBox::WinComboBox(QWidget *parent)
+    : WinComboBox(QStringList(), parent)
+{ }
+
+WinComboBox::WinComboBox(const QStringList &items, QWidget *parent)
     : QComboBox(parent)
     , m_edit(new Edit(this))
 {
     static const bool accessible = (QAccessible::installFactory(accessibleBoxFactory), true);
     Q_UNUSED(accessible);
+    // The items go in while the box has no edit field yet: QComboBox then takes the first one as
+    // its current item without writing its text anywhere, and setItems() would write it into the
+    // edit field and take it out again.
+    if (!items.isEmpty()) {
+        insertItems(0, items);
+        QComboBox::setCurrentIndex(-1);
+    }
+    // Each change of the limit sets the text again, cheaper before the box listens to it.
+    m_edit->setMaxLength(std::numeric_limits<int>::max());
     // QComboBox gives an edit without a completer an inline completer that re-cases the text on
     // Return and when focus leaves, and that would follow every refill of the items; the
     // completion here is the box's own. Making that completer (and its proxy model) costs more
@@ -172,7 +186,6 @@ WinComboBox::WinComboBox(QWidget *parent)
     // A wheel turned over the box must not take the focus, or the wheel would change it.
     setFocusPolicy(Qt::StrongFocus);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
-    m_edit->setMaxLength(std::numeric_limits<int>::max());
     m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(m_edit, &QLineEdit::textEdited, this, &WinComboBox::takeEditedText);
@@ -237,6 +250,11 @@ void WinComboBox::showPopup()
         kept.restoreTo(m_edit);
     }
     QComboBox::showPopup();
+    // A text that is no item marks none, so that Return cannot take the first item by chance.
+    if (m_itemIndex < 0 && view()->selectionModel()) {
+        view()->selectionModel()->clear();
+        view()->setCurrentIndex(QModelIndex());
+    }
 }
 
 void WinComboBox::keyPressEvent(QKeyEvent *event)
@@ -307,7 +325,8 @@ void WinComboBox::takeChosenItem(int index)
     const QString item = itemText(index);
     if (m_edit->text() != item)
         m_edit->setText(item);
-    m_edit->selectAll();
+    // All selected, the caret at the start, so that a long item shows its beginning.
+    m_edit->setSelection(item.size(), -item.size());
     m_itemIndex = index;
     emit changed();
 }

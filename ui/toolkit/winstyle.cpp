@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
+#include <QStyleOptionGroupBox>
 
 namespace quindle::ui {
 
@@ -14,6 +15,8 @@ constexpr int kLabelSpacing = 4; // between the square and the caption
 constexpr int kArrowWidth = 17; // drop-down button of a list
 constexpr int kComboFrame = 1;
 constexpr int kEditIndent = 2; // text inside a list's edit field
+constexpr int kGroupCaptionLeft = 6; // where a group box caption, with its padding, begins
+constexpr int kGroupCaptionPad = 2;
 
 } // namespace
 
@@ -35,28 +38,55 @@ int WinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     }
 }
 
-void WinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
-                             QPainter *painter, const QWidget *widget) const
+void WinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                  QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameGroupBox) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !group) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const QRect r = option->rect.adjusted(0, 0, -1, -1);
+    const QRect frame = subControlRect(CC_GroupBox, option, SC_GroupBoxFrame, widget);
+    const QRect label = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
     painter->save();
-    painter->setPen(option->palette.color(QPalette::Light));
-    painter->drawRect(r.translated(1, 1));
-    painter->setPen(option->palette.color(QPalette::Mid));
-    painter->drawRect(r);
+    // Etched: a shadow line with a light line one pixel right and below it.
+    const QColor colors[]
+        = { option->palette.color(QPalette::Mid), option->palette.color(QPalette::Light) };
+    for (int pass = 0; pass < 2; ++pass) {
+        const QRect r = frame.adjusted(pass, pass, pass - 2, pass - 2);
+        painter->setPen(colors[pass]);
+        painter->drawLine(r.topLeft(), QPoint(label.left() - 1, r.top()));
+        painter->drawLine(QPoint(label.right() + 1, r.top()), r.topRight());
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+    }
+    painter->setPen(option->palette.color(QPalette::WindowText));
+    painter->drawText(label, Qt::AlignCenter | Qt::TextSingleLine, group->text);
     painter->restore();
 }
 
 QRect WinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                                SubControl sub, const QWidget *widget) const
 {
+    const QRect r = option->rect;
+    if (control == CC_GroupBox) {
+        const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        const QFontMetrics metrics = option->fontMetrics;
+        const int textWidth = group ? metrics.horizontalAdvance(group->text) : 0;
+        switch (sub) {
+        case SC_GroupBoxFrame:
+            return r.adjusted(0, metrics.height() / 2, 0, 0);
+        case SC_GroupBoxLabel:
+            return { kGroupCaptionLeft, 0, textWidth + 2 * kGroupCaptionPad, metrics.height() };
+        case SC_GroupBoxContents:
+            return r.adjusted(2, metrics.height(), -2, -2);
+        default:
+            break;
+        }
+    }
     if (control != CC_ComboBox)
         return QProxyStyle::subControlRect(control, option, sub, widget);
-    const QRect r = option->rect;
     switch (sub) {
     case SC_ComboBoxArrow:
         return visualRect(option->direction, r,

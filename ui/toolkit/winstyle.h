@@ -16,10 +16,11 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
-    // A group box's frame is an etched line and nothing more: what lies behind the group (the
-    // court, a panel's colour) shows through unchanged.
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget = nullptr) const override;
+    // A group box is an etched frame whose top line runs through the middle of its caption,
+    // broken behind it, the caption indented from the left, and nothing else: what lies behind
+    // the group (the court, a panel's colour) shows through unchanged.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
                          const QWidget *widget = nullptr) const override;
 };
