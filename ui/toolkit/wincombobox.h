@@ -43,6 +43,8 @@ class WinComboBox : public QComboBox
 
 public:
     explicit WinComboBox(QWidget *parent = nullptr);
+    // A box offering `items`, with an empty text and no item selected, as setItems() leaves it.
+    explicit WinComboBox(const QStringList &items, QWidget *parent = nullptr);
     ~WinComboBox() override;
 
     QString text() const;
