@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <map>
 #include <memory>
 
 using namespace quindle;
@@ -37,6 +38,17 @@ QString teamname;
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The items of a vocabulary, made once for all the lists that offer it.
+const QStringList &vocabularyItems(Vocab vocab)
+{
+    static std::map<Vocab, QStringList> made;
+    QStringList &items = made[vocab];
+    if (items.isEmpty())
+        for (std::string_view item : vocabulary(vocab))
+            items.append(fromUtf8(item));
+    return items;
 }
 
 const QColor kSilver(192, 192, 192);
@@ -164,11 +176,7 @@ void TForm1::createUnit(const Unit &unit)
         QWidget *widget = nullptr;
         switch (field.control.kind) {
         case Kind::List: {
-            auto *box = new WinComboBox(container);
-            QStringList items;
-            for (std::string_view item : vocabulary(field.vocab))
-                items.append(fromUtf8(item));
-            box->setItems(items);
+            auto *box = new WinComboBox(vocabularyItems(field.vocab), container);
             box->setText(designed);
             m_comboBoxes[field.control.number] = box;
             widget = box;
