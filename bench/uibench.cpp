@@ -176,6 +176,30 @@ void rosterShowing()
                 median(again));
 }
 
+// The floor for showing a window: an empty one of the roster window's size, hidden and shown
+// again until painted, the same way.
+void emptyShowing()
+{
+    QWidget window;
+    window.resize(Form2->size());
+    PaintWatch watch([&window](QObject *watched) { return watched == &window; }, false);
+    std::vector<qint64> times;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        window.hide();
+        QCoreApplication::processEvents();
+        const int painted = watch.paints;
+        QElapsedTimer timer;
+        timer.start();
+        window.show();
+        window.raise();
+        window.activateWindow();
+        waitForPaint(watch, painted + 1);
+        if (run >= kWarmUp)
+            times.push_back(timer.nsecsElapsed());
+    }
+    std::printf("window-shown %.4f\n", median(times));
+}
+
 int interact()
 {
     QTemporaryDir folder;
@@ -188,6 +212,7 @@ int interact()
     QCoreApplication::processEvents();
     std::printf("club15 %.4f\n", clubChoice(twoClubs));
     rosterShowing();
+    emptyShowing();
     ui::destroyWindows();
 
     writeDatabase(bench::playerDatabase(kMaxPlayers, 1, kMaxPlayers));

@@ -3,10 +3,12 @@
 # beside the baseline it is held against, measured side by side in the same run, the ratio, the
 # budget and whether it was met.
 #
-# Start-up is timed as whole processes (bench/spawnbench), the program and an empty Qt window
-# taking turns QUINDLE_BENCH_RUNS times (default 20, medians), headless and on a virtual X
-# display. Club choice and the roster window are timed inside one process (bench/uibench), the
-# core paths with Google Benchmark (bench/corebench). Run it on an otherwise idle machine.
+# Start-up is timed as whole processes (bench/spawnbench): the program, an empty Qt window and a
+# window of 157 plain editable QComboBoxes (the toolkit's own floor for the lineup window's lists)
+# take turns QUINDLE_BENCH_RUNS times (default 20, medians), headless and on a virtual X display.
+# Club choice and the roster window are timed inside one process (bench/uibench), the roster
+# beside an empty window of its size shown the same way; the core paths with Google Benchmark
+# (bench/corebench). Run it on an otherwise idle machine: the figures are wall times.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -42,7 +44,8 @@ step "core paths" "$bin/corebench" --benchmark_repetitions=9 \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=csv >"$work/core.csv"
 step "start-up, headless" env QT_QPA_PLATFORM=offscreen \
-    "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty >"$work/offscreen.txt"
+    "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty -- "$bin/uibench" lists \
+    >"$work/offscreen.txt"
 step "club choice and roster, headless" env QT_QPA_PLATFORM=offscreen \
     "$bin/uibench" interact >"$work/interact-offscreen.txt"
 
@@ -51,7 +54,8 @@ session=()
 command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" env QT_QPA_PLATFORM=xcb)
 step "start-up, Xvfb" "${xvfb[@]}" \
-    "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty >"$work/xcb.txt"
+    "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty -- "$bin/uibench" lists \
+    >"$work/xcb.txt"
 step "club choice and roster, Xvfb" "${xvfb[@]}" \
     "$bin/uibench" interact >"$work/interact-xcb.txt"
 
@@ -69,6 +73,8 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
 {
     echo "start-up to first paint, headless|$(field "$work/offscreen.txt" 1 1)|$(field "$work/offscreen.txt" 2 1)|ms|ratio|1.5"
     echo "start-up to first paint, Xvfb|$(field "$work/xcb.txt" 1 1)|$(field "$work/xcb.txt" 2 1)|ms|ratio|1.5"
+    echo "start-up, 157 plain QComboBoxes only, headless|$(field "$work/offscreen.txt" 3 1)|$(field "$work/offscreen.txt" 2 1)|ms|none|-"
+    echo "start-up, 157 plain QComboBoxes only, Xvfb|$(field "$work/xcb.txt" 3 1)|$(field "$work/xcb.txt" 2 1)|ms|none|-"
     echo "peak memory of start-up, headless|$(field "$work/offscreen.txt" 1 3)|$(field "$work/offscreen.txt" 2 3)|KB|most|40960"
     echo "peak memory of start-up, Xvfb|$(field "$work/xcb.txt" 1 3)|$(field "$work/xcb.txt" 2 3)|KB|most|40960"
     echo "load a 450-row database|$(core BM_LoadDatabase)|$(core BM_ReadDatabaseBytes)|us|ratio|10"
@@ -79,9 +85,10 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
         file="$work/interact-$platform.txt"
         echo "club choice, 15 players, $name|$(interact "$file" club15)|-|ms|most|2"
         echo "club choice, 450 in one club, $name|$(interact "$file" club450)|-|ms|most|20"
-        echo "roster window, a club not shown before, $name|$(interact "$file" roster15-new)|-|ms|most|2"
-        echo "roster window, a club shown before, $name|$(interact "$file" roster15)|-|ms|most|2"
-        echo "roster window, first showing (makes it), $name|$(interact "$file" roster15-first)|-|ms|none|-"
+        floor="$(interact "$file" window-shown)"
+        echo "roster, club not shown before, $name|$(interact "$file" roster15-new)|$floor|ms|most|2"
+        echo "roster, club shown before, $name|$(interact "$file" roster15)|$floor|ms|most|2"
+        echo "roster, first showing (creates it), $name|$(interact "$file" roster15-first)|-|ms|none|-"
     done
 } | awk -F'|' '
     function show(v, unit) {
