@@ -15,11 +15,13 @@ cmake --build "$root/build-test" -j "$jobs"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
 # Qt itself is not instrumented, but its allocations are seen: LeakSanitizer stays on for every
-# test, with the reports from libraries that are not ours suppressed by name in lsan.supp.
+# test, with the reports from libraries that are not ours suppressed by name in lsan.supp. The
+# slow unwinder follows allocation stacks through Qt, which has no frame pointers, so that the
+# names in lsan.supp are found.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUINDLE_SANITIZE=ON
 cmake --build "$root/build-asan" -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1" \
+ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0" \
 UBSAN_OPTIONS="print_stacktrace=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
