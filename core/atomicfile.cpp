@@ -60,7 +60,13 @@ bool isTemporaryName(std::string_view name)
 // lock exclusively, so none of them belongs to a running save.
 int removeTemporaryFiles(int folder)
 {
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Reading a folder sets its access time, and as every save changes the folder, relatime
+    // lets each save's listing set it again: one more inode for the save's fsync to write, a
+    // tenth of the whole save. O_NOATIME spares it; the system allows it only in a folder the
+    // user owns, and elsewhere the folder is listed as before.
+    int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+    if (listed < 0 && errno == EPERM)
+        listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0)
         return 0;
     DIR *dir = ::fdopendir(listed);
