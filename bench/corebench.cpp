@@ -56,12 +56,15 @@ void BM_ReadDatabaseBytes(benchmark::State &state)
 }
 BENCHMARK(BM_ReadDatabaseBytes);
 
-// As the lineup window's start-up does it: a fresh table, then the loader.
+// The loader, into a table as the program has it before its one load: fresh. Emptying the
+// table the previous iteration filled is left out of the time.
 void BM_LoadDatabase(benchmark::State &state)
 {
     auto table = std::make_unique<PlayerTable>();
     for (auto _ : state) {
+        state.PauseTiming();
         *table = PlayerTable();
+        state.ResumeTiming();
         LoadCounters counters;
         check(loadPlayers(*table, kDatabase, counters) == kMaxPlayers, "loadPlayers");
         benchmark::DoNotOptimize(table.get());

@@ -40,7 +40,7 @@ step() {
     fi
 }
 
-step "core paths" "$bin/corebench" --benchmark_repetitions=9 \
+step "core paths" "$bin/corebench" --benchmark_repetitions=21 --benchmark_min_time=0.1 \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=csv >"$work/core.csv"
 step "start-up, headless" env QT_QPA_PLATFORM=offscreen \
