@@ -1,5 +1,6 @@
 #include "core/atomicfile.h"
 #include "core/errors.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,21 +84,7 @@ const std::string kName = "ATLdov.dbm";
 class ReplaceFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        plan = {};
-        std::string pattern = (fs::temp_directory_path() / "quindle-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_home = fs::current_path();
-        fs::current_path(m_folder);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(m_home);
-        fs::remove_all(m_folder);
-    }
+    void SetUp() override { plan = {}; }
 
     static void put(const std::string &name, const std::string &bytes, mode_t mode)
     {
@@ -118,15 +105,9 @@ protected:
         return error ? 0 : static_cast<mode_t>(perms) & 07777;
     }
 
-    std::set<std::string> entries() const
-    {
-        std::set<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> entries() const { return m_temp.entries(); }
 
-    fs::path m_folder, m_home;
+    test::TempFolder m_temp { true };
 };
 
 // Enough bytes for many writes when a write takes a small chunk.

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,32 +64,10 @@ std::string fixture(const char *name)
 class LineupFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quindle-lineup-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_home = fs::current_path();
-        fs::current_path(m_folder);
-    }
+    std::set<std::string> entries() const { return m_temp.entries(); }
 
-    void TearDown() override
-    {
-        fs::current_path(m_home);
-        std::error_code ignored;
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_folder, ignored);
-    }
-
-    std::set<std::string> entries() const
-    {
-        std::set<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path m_folder, m_home;
+    test::TempFolder m_temp { true };
+    const fs::path &m_folder = m_temp.path();
 };
 
 // Every field changed to a value naming its control, check boxes inverted; the club choice

@@ -1,6 +1,7 @@
 #include "core/playertable.h"
 
 #include "core/errors.h"
+#include "tempfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,14 +65,9 @@ void expectFreeFrom(const PlayerTable &table, int first)
 class LoadPlayers : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quindle-players-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_path = (m_dir / kPlayerDatabase).string();
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    test::TempFolder m_temp;
+    const fs::path &m_dir = m_temp.path();
+    std::string m_path = (m_dir / kPlayerDatabase).string();
 
     void writeDatabase(const std::string &bytes) const
     {
@@ -79,8 +75,6 @@ protected:
     }
     int load() { return loadPlayers(*table, m_path, counters); }
 
-    fs::path m_dir;
-    std::string m_path;
     std::unique_ptr<PlayerTable> table = std::make_unique<PlayerTable>();
     LoadCounters counters;
 };

@@ -1,6 +1,7 @@
 #include "core/textfile.h"
 
 #include "core/errors.h"
+#include "tempfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,13 +122,8 @@ TEST(TextReader, ReusedBufferHoldsOnlyTheNewLine)
 class TextReaderFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quindle-textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    test::TempFolder m_temp;
+    const fs::path &m_dir = m_temp.path();
 
     std::string path(const std::string &name) const { return (m_dir / name).string(); }
     std::string write(const std::string &name, const std::string &bytes) const
@@ -145,8 +141,6 @@ protected:
         }
         return 0;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(TextReaderFile, ReadsTheFileLikeTheSameBytesInMemory)

@@ -1,0 +1,60 @@
+#pragma once
+
+// A fresh folder for one test, shared by the core tests.
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace quindle::test {
+
+// A new folder under the system's temporary folder, removed with all it holds when the object
+// goes. With `enter`, it is the working directory meanwhile.
+class TempFolder
+{
+public:
+    explicit TempFolder(bool enter = false)
+    {
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / "quindle-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        m_path = pattern;
+        if (enter) {
+            m_home = std::filesystem::current_path();
+            std::filesystem::current_path(m_path);
+        }
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!m_home.empty())
+            std::filesystem::current_path(m_home, ignored);
+        // A test may have taken the owner's rights away to provoke an error.
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const std::filesystem::path &path() const { return m_path; }
+
+    // The names of the files and folders in it.
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(m_path))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_home;
+};
+
+} // namespace quindle::test
