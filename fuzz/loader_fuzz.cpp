@@ -1,15 +1,21 @@
 // Any bytes as the player database. The loader may load them or refuse them with one of the
 // runtime's errors, never anything else, and what it leaves in the table must fit what it says:
 // never more than 450 entries, the count it returns equal to the lines the file holds, and
-// every entry after the rows stored (and the failing row) still free.
+// every entry after the rows stored (and the failing row) still free. The loader takes short
+// cuts for plain rows; it must leave the same table, counters and error as the plain
+// composition of the reader, the string list and the conversion does.
 
 #include "core/errors.h"
+#include "core/intconv.h"
 #include "core/playertable.h"
+#include "core/stringlist.h"
+#include "core/textfile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +68,60 @@ int linesIn(std::string_view bytes)
     return lines;
 }
 
+// The load step by step, each value stored the moment it is read.
+void referenceLoad(std::string_view bytes, PlayerTable &table, LoadCounters &counters)
+{
+    TextReader reader = TextReader::fromBytes(std::string(bytes));
+    StringList fields;
+    std::string line;
+    while (!reader.eof()) {
+        if (counters.i > kMaxPlayers)
+            throw RuntimeError("The player database holds more than 450 players; only the first "
+                               "450 were loaded");
+        reader.readLine(line);
+        fields.setDelimitedText(line);
+        const int k = counters.i;
+        table.player[k] = fields.at(0);
+        table.plteam[k] = fields.at(1);
+        table.postn[k] = fields.at(2);
+        for (std::size_t f = 0; f < kRatingFields.size(); ++f)
+            (table.*kRatingFields[f])[k] = strToInt(fields.at(3 + int(f)));
+        ++counters.i;
+        ++counters.zapisi;
+    }
+}
+
+// What a load ended with: "" when it loaded, else the error's kind and text.
+std::string errorOf(const std::function<void()> &load)
+{
+    try {
+        load();
+        return {};
+    } catch (const ListError &e) {
+        return std::string("list: ") + e.what();
+    } catch (const ConvertError &e) {
+        return std::string("convert: ") + e.what();
+    } catch (const InOutError &e) {
+        return std::string("in/out: ") + e.what();
+    } catch (const RuntimeError &e) {
+        return std::string("runtime: ") + e.what();
+    } catch (...) {
+        fault("an error that is not the runtime's");
+    }
+}
+
+void expectSameTables(const PlayerTable &a, const PlayerTable &b)
+{
+    for (int k = 0; k <= kMaxPlayers; ++k) {
+        if (a.player[k] != b.player[k] || a.plteam[k] != b.plteam[k] || a.postn[k] != b.postn[k])
+            fault("a text differs from the plain load", k);
+        for (const RatingColumn column : kRatingFields) {
+            if ((a.*column)[k] != (b.*column)[k])
+                fault("a rating differs from the plain load", k);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -77,15 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto table = std::make_unique<PlayerTable>();
     LoadCounters counters;
     int count = -1;
-    try {
-        count = loadPlayers(*table, databasePath(), counters);
-    } catch (const InOutError &) {
+    const std::string error
+        = errorOf([&] { count = loadPlayers(*table, databasePath(), counters); });
+    // A list, conversion or too-many-rows error is a clear error, as it should be.
+    if (error.starts_with("in/out: "))
         fault("an input/output error on a readable file");
-    } catch (const RuntimeError &) {
-        // ListError, ConvertError or too many rows: a clear error, as it should be.
-    } catch (...) {
-        fault("an error that is not the runtime's");
-    }
 
     if (counters.i != counters.zapisi)
         fault("the counters went apart", counters.i);
@@ -106,5 +162,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (!isFree(*table, 0))
         fault("entry 0 was written");
+
+    auto reference = std::make_unique<PlayerTable>();
+    LoadCounters referenceCounters;
+    const std::string referenceError
+        = errorOf([&] { referenceLoad(bytes, *reference, referenceCounters); });
+    if (error != referenceError)
+        fault("the error differs from the plain load's");
+    if (counters.zapisi != referenceCounters.zapisi)
+        fault("the counters differ from the plain load's", counters.zapisi);
+    expectSameTables(*table, *reference);
     return 0;
 }
