@@ -14,6 +14,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-${QUINDLE_FUZZ_SECONDS:-60}}"
 shift $(($# > 0 ? 1 : 0))
+# libFuzzer reads 0 as no limit at all.
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "fuzz: the seconds must be a whole number above 0" >&2
+    exit 2
+fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(loader splitter intconv cp1251)
 build="$root/build-fuzz"
