@@ -292,9 +292,6 @@ void TForm1::ComboBox156Change()
 void TForm1::Button1Click()
 {
     teamname2 = ComboBox(156)->text();
-    // Nothing of the roster window is needed to start, so it is made when first asked for.
-    if (!Form2)
-        Form2 = new TForm2;
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

@@ -13,6 +13,7 @@ void createWindows()
 {
     installWinStyle();
     Form1 = new TForm1;
+    Form2 = new TForm2;
 }
 
 void destroyWindows()

@@ -9,11 +9,10 @@ namespace quindle::ui {
 
 // Makes the program's style the application's, then creates the lineup window, hidden, which
 // loads the player database from the working directory and reports it in its status log (or
-// shows the error box). Sets Form1. The roster window is created when the team-roster button
-// first asks for it (Form2 stays null until then).
+// shows the error box), and then the roster window, hidden. Sets Form1 and Form2.
 void createWindows();
 
-// Deletes the windows, the roster window (if made) first, and clears Form1 and Form2.
+// Deletes both windows, the roster window first, and clears Form1 and Form2.
 void destroyWindows();
 
 // The whole program on `app`: the icon, both windows, the lineup window shown, the event loop

@@ -73,6 +73,8 @@ void TForm2::FormCreate()
         heading->setBackground(palette().button());
         heading->setFlags(Qt::ItemIsEnabled);
     }
+    // The selection starts in the first player row; the heading row is never selected.
+    StringGrid1->setCurrentCell(1, 0);
 }
 
 void TForm2::FormShow()

@@ -24,5 +24,4 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-// Made when the team-roster button is first pressed; null until then.
 extern TForm2 *Form2;

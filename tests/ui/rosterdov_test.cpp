@@ -90,6 +90,8 @@ void RosterTest::gridIsSetUp()
     QCOMPARE(grid->columnWidth(14), 41);
     QCOMPARE(grid->rowHeight(15), 25);
     QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid->currentRow(), 1); // the heading row is not the selected cell
+    QCOMPARE(grid->currentColumn(), 0);
     QCOMPARE(roster().font().family(), QStringLiteral("Tahoma"));
 }
 
