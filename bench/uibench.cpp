@@ -147,7 +147,7 @@ double clubChoice(const std::vector<QString> &clubs)
 }
 
 // The team-roster button with the roster window hidden, until the window has been painted with
-// the club's players. Prints three figures: the first showing, which also creates the window;
+// the club's players. Prints three figures: the first showing of the window;
 // the median of the first showing of each other club; the median of showings of clubs shown
 // before (what the window has drawn once it may copy).
 void rosterShowing()
@@ -155,7 +155,7 @@ void rosterShowing()
     PaintWatch watch([](QObject *watched) { return watched == Form2; }, false);
     auto show = [&watch](std::string_view club) {
         Form1->ComboBox(156)->setText(QString::fromUtf8(club.data(), qsizetype(club.size())));
-        if (Form2) // made by the first click
+        if (Form2)
             Form2->hide();
         QCoreApplication::processEvents();
         const int painted = watch.paints;
