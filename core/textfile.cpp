@@ -40,6 +40,9 @@ private:
     throw inOutErrorFromErrno(err, true);
 }
 
+// Far more than any player database holds (450 rows of a few hundred bytes).
+constexpr std::size_t kStreamLimit = 64u << 20;
+
 std::string readWholeFile(const std::string &path)
 {
     // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it is of no
@@ -53,7 +56,8 @@ std::string readWholeFile(const std::string &path)
         throwReadError(errno);
     if (S_ISDIR(info.st_mode))
         throwReadError(EISDIR);
-    if (!S_ISREG(info.st_mode)) {
+    const bool regular = S_ISREG(info.st_mode);
+    if (!regular) {
         int flags = ::fcntl(fd.get(), F_GETFL);
         if (flags >= 0)
             ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -75,6 +79,9 @@ std::string readWholeFile(const std::string &path)
         if (got == 0)
             break;
         used += std::size_t(got);
+        // A device or pipe may never end (a link to /dev/zero): stop long before memory runs out.
+        if (!regular && used > kStreamLimit)
+            throw RuntimeError("The file " + path + " does not end: it is not an ordinary file");
     }
     bytes.resize(used);
     return bytes;

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 // What a load gave: the rows stored, or the kind and text of its error.
 struct Outcome
 {
-    enum Kind { Loaded, List, Convert, Full, InOut, Other } kind = Other;
+    // Own: an error of the program's own wording (more than 450 rows, a file that never ends).
+    enum Kind { Loaded, List, Convert, Own, InOut, Other } kind = Other;
     int rows = -1;
     int code = 0; // InOut only
     std::string message;
@@ -88,7 +89,7 @@ protected:
         } catch (const InOutError &e) {
             outcome = { Outcome::InOut, -1, e.code(), e.what() };
         } catch (const RuntimeError &e) {
-            outcome = { Outcome::Full, -1, 0, e.what() };
+            outcome = { Outcome::Own, -1, 0, e.what() };
         } catch (const std::exception &e) {
             ADD_FAILURE() << "not one of the runtime's errors: " << e.what();
         }
@@ -134,7 +135,7 @@ TEST_F(HostileDatabase, EachLoadsOrEndsWithItsError)
                   rows += row("Player " + std::to_string(k)) + "\r\n";
               return rows;
           }(),
-          Outcome::Full, 0,
+          Outcome::Own, 0,
           "The player database holds more than 450 players; only the first 450 were loaded" },
         { "a 1 MB name", row(megabyte) + "\r\n" + row("next"), Outcome::Loaded, 2, "" },
         { "a 1 MB line without a tab", megabyte, Outcome::List, 0, "List index out of bounds (1)" },
@@ -219,6 +220,13 @@ TEST_F(HostileDatabase, SpecialFilesLoadNothingOrFail)
     outcome = load();
     EXPECT_EQ(outcome.kind, Outcome::Loaded) << "/dev/null";
     EXPECT_EQ(outcome.rows, 0) << "/dev/null";
+
+    // A device that never ends is refused long before memory runs out.
+    fs::remove(m_path);
+    fs::create_symlink("/dev/zero", m_path);
+    outcome = load();
+    EXPECT_EQ(outcome.kind, Outcome::Own) << "/dev/zero";
+    EXPECT_EQ(outcome.message, "The file " + m_path + " does not end: it is not an ordinary file");
 
     fs::remove(m_path);
     fs::create_symlink(kPlayerDatabase, m_path); // a link to itself
