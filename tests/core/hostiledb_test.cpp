@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/playertable.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <memory>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quindle {
@@ -245,38 +244,19 @@ TEST_F(HostileDatabase, SpecialFilesLoadNothingOrFail)
 // reads everything), and reports the outcome through a pipe.
 Outcome outcomeWithoutPrivileges(const std::function<Outcome()> &load)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return { Outcome::Other, -1, 0, "no pipe" };
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        Outcome outcome { Outcome::Other, -1, 0, "could not give up root" };
-        if (::geteuid() != 0
-            || (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0))
-            outcome = load();
-        const std::string report = std::to_string(outcome.kind) + " " + std::to_string(outcome.rows)
-            + " " + std::to_string(outcome.code) + " " + outcome.message;
-        const bool sent = ::write(channel[1], report.data(), report.size())
-            == static_cast<ssize_t>(report.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, std::size_t(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const auto report = test::reportAsNobody([&] {
+        const Outcome outcome = load();
+        return std::to_string(outcome.kind) + " " + std::to_string(outcome.rows) + " "
+            + std::to_string(outcome.code) + " " + outcome.message;
+    });
+    if (!report)
+        return { Outcome::Other, -1, 0, "the child did not report" };
     Outcome outcome;
     int kind = Outcome::Other;
-    std::istringstream in(report);
+    std::istringstream in(*report);
     in >> kind >> outcome.rows >> outcome.code;
     outcome.kind = Outcome::Kind(kind);
     std::getline(in >> std::ws, outcome.message);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        outcome = { Outcome::Other, -1, 0, "the child did not report" };
     return outcome;
 }
 

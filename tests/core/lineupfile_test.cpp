@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
 #include "tempfolder.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <iterator>
 #include <set>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quindle {
@@ -256,40 +255,14 @@ Outcome outcomeOf(const std::function<void()> &save)
 // pipe, leaving the test's own process as it was.
 Outcome outcomeWithoutPrivileges(const std::function<void()> &save)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return { -1, "no pipe" };
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        Outcome outcome;
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            outcome = { -1, "could not give up root" };
-        else
-            outcome = outcomeOf(save);
-        const std::string report = std::to_string(outcome.code) + "\n" + outcome.message;
-        const bool sent = ::write(channel[1], report.data(), report.size())
-            == static_cast<ssize_t>(report.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            break;
-        report.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const auto newline = report.find('\n');
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || newline == std::string::npos)
+    const auto report = test::reportAsNobody([&] {
+        const Outcome outcome = outcomeOf(save);
+        return std::to_string(outcome.code) + "\n" + outcome.message;
+    });
+    const auto newline = report ? report->find('\n') : std::string::npos;
+    if (newline == std::string::npos)
         return { -1, "the child did not report" };
-    return { std::stoi(report.substr(0, newline)), report.substr(newline + 1) };
+    return { std::stoi(report->substr(0, newline)), report->substr(newline + 1) };
 }
 
 const std::string kFormer = "the former lineup\r\n";
