@@ -95,7 +95,7 @@ void HostileDatabaseWindowTest::windowOpensAndWorks()
     QTest::keyClicks(club->lineEdit(), QStringLiteral("ATL"));
     QCOMPARE(club->text(), QStringLiteral("ATL"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowExposed(windows.form2.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form2));
     QVERIFY(windows.form2->StringGrid1->rowCount() >= 1);
     windows.form2->close();
     QTest::mouseClick(form.Button2, Qt::LeftButton);

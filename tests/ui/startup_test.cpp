@@ -58,7 +58,7 @@ void StartupTest::missingDatabaseShowsOneErrorBox()
     QCOMPARE(logLines(*windows.form1), QStringList { "загрузка базы данных..." });
     // The window still opens, and no club finds a player.
     windows.form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(windows.form1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(windows.form1));
     for (int k = 1; k <= quindle::kMaxPlayers; ++k)
         QVERIFY(playerTable().plteam[k].empty());
 }

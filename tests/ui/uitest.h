@@ -5,8 +5,8 @@
 
 #include "core/cp1251.h"
 #include "ui/dov2017_2.h"
+#include "ui/program.h"
 #include "ui/rosterdov.h"
-#include "ui/toolkit/winstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,25 +94,20 @@ private:
     QTimer m_timer;
 };
 
-// Both windows, created as the program creates them, in the current working directory.
+// Both windows, created and deleted by the program's own start-up and shut-down code, in the
+// current working directory.
 struct Windows
 {
     Windows()
-    {
-        quindle::ui::installWinStyle();
-        Form1 = new TForm1;
-        Form2 = new TForm2;
-        form1.reset(Form1);
-        form2.reset(Form2);
-    }
-    ~Windows()
-    {
-        form2.reset();
-        Form2 = nullptr;
-        form1.reset();
-    }
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+        : form1((quindle::ui::createWindows(), Form1))
+        , form2(Form2)
+    { }
+    ~Windows() { quindle::ui::destroyWindows(); }
+    Windows(const Windows &) = delete;
+    Windows &operator=(const Windows &) = delete;
+
+    TForm1 *const form1;
+    TForm2 *const form2;
 };
 
 inline QStringList logLines(const TForm1 &form)
