@@ -62,13 +62,16 @@ int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &count
     std::string bufer;
     std::array<std::string_view, kFields> fields;
     while (!komanda.eof()) {
-        // The table has no room for another row; what is loaded so far stays.
-        if (counters.i > kMaxPlayers) {
+        komanda.readLine(bufer);
+        // The table has no room for another player; what is loaded so far stays. An empty line
+        // is no player: it fails on its first field below, like any empty line.
+        if (counters.i > kMaxPlayers && !bufer.empty()) {
             throw RuntimeError("The player database holds more than " + std::to_string(kMaxPlayers)
                                + " players; only the first " + std::to_string(kMaxPlayers)
                                + " were loaded");
         }
-        komanda.readLine(bufer);
+        // Past the table's end only an empty line gets here, and it throws on its first field
+        // before anything is stored.
         const int i = counters.i;
         if (splitPlainRow(bufer, fields)) {
             storeRow(table, i, [&](int n) { return fields[std::size_t(n)]; });

@@ -66,8 +66,9 @@ inline constexpr const char *kPlayerDatabase = "bazaplayers.dbm";
 //  - ListError "List index out of bounds (n)" for an empty line or one with fewer than 16
 //    fields;
 //  - ConvertError for a rating that is not a whole number;
-//  - RuntimeError when the file holds more than 450 rows: the 451st line is not read, entries
-//    1 to 450 stay loaded and both counters stay at 451.
+//  - RuntimeError when a 451st line holds a player: the table has no room for it, entries 1 to
+//    450 stay loaded, both counters stay at 451 and no further line is read. An empty 451st
+//    line fails like any empty line, with ListError "List index out of bounds (0)".
 int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &counters);
 
 } // namespace quindle

@@ -75,10 +75,10 @@ void referenceLoad(std::string_view bytes, PlayerTable &table, LoadCounters &cou
     StringList fields;
     std::string line;
     while (!reader.eof()) {
-        if (counters.i > kMaxPlayers)
+        reader.readLine(line);
+        if (counters.i > kMaxPlayers && !line.empty())
             throw RuntimeError("The player database holds more than 450 players; only the first "
                                "450 were loaded");
-        reader.readLine(line);
         fields.setDelimitedText(line);
         const int k = counters.i;
         table.player[k] = fields.at(0);

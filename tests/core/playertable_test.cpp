@@ -163,21 +163,40 @@ TEST_F(LoadPlayers, ExactlyAFullTable)
         expectEntry(*table, k, rowFields(k));
 }
 
-TEST_F(LoadPlayers, RowBeyondTheTableEndsTheLoadKeepingTheFirst450)
+// What follows a full table: another player ends the load with the program's own error, an
+// empty line fails on its first field like any empty line. Entries 1 to 450 stay either way.
+TEST_F(LoadPlayers, LineAfterAFullTableEndsTheLoadKeepingTheFirst450)
 {
-    writeDatabase(rows(1, kMaxPlayers + 2));
-    try {
-        load();
-        FAIL() << "no error";
-    } catch (const RuntimeError &error) {
-        EXPECT_STREQ(error.what(),
-                     "The player database holds more than 450 players; only the "
-                     "first 450 were loaded");
+    const struct
+    {
+        const char *name;
+        std::string after; // what follows the 450 rows and their line ends
+        std::string message;
+    } cases[] = {
+        { "a 451st player", rows(kMaxPlayers + 1, kMaxPlayers + 2),
+          "The player database holds more than 450 players; only the first 450 were loaded" },
+        { "a 451st line with one field", "Z",
+          "The player database holds more than 450 players; only the first 450 were loaded" },
+        { "an empty line", "\r\n", "List index out of bounds (0)" },
+        { "an empty line, then a player", "\r\n" + rows(kMaxPlayers + 1, kMaxPlayers + 1),
+          "List index out of bounds (0)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        table = std::make_unique<PlayerTable>();
+        counters = {};
+        writeDatabase(rows(1, kMaxPlayers) + c.after);
+        try {
+            load();
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        EXPECT_EQ(counters.i, kMaxPlayers + 1);
+        EXPECT_EQ(counters.zapisi, kMaxPlayers + 1);
+        for (int k = 1; k <= kMaxPlayers; ++k)
+            expectEntry(*table, k, rowFields(k));
     }
-    EXPECT_EQ(counters.i, kMaxPlayers + 1);
-    EXPECT_EQ(counters.zapisi, kMaxPlayers + 1);
-    for (int k = 1; k <= kMaxPlayers; ++k)
-        expectEntry(*table, k, rowFields(k));
 }
 
 // Row 3 fails; rows 1 and 2 stay complete and entry 3 keeps the fields before the failure.
