@@ -3,9 +3,9 @@
 #include <QApplication>
 
 // Quindle takes no command line: the player database and the lineup files live in the working
-// directory.
+// directory, and every argument is ignored.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return quindle::ui::runProgram(app);
+    const auto app = quindle::ui::createApplication(argc, argv);
+    return quindle::ui::runProgram(*app);
 }

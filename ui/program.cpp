@@ -9,6 +9,14 @@
 
 namespace quindle::ui {
 
+std::unique_ptr<QApplication> createApplication(int argc, char *argv[])
+{
+    // QApplication keeps referring to its count and vector for as long as it lives.
+    static int qtArgc = argc > 0 ? 1 : 0;
+    static char *qtArgv[] = { argc > 0 ? argv[0] : nullptr, nullptr };
+    return std::make_unique<QApplication>(qtArgc, qtArgv);
+}
+
 void createWindows()
 {
     installWinStyle();

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <memory>
+
 class QApplication;
 
 namespace quindle::ui {
 
 // The program's start and end, shared by the program and the start-up benchmark so that both
 // create the windows through the same code.
+
+// The application object for the command line `argc`, `argv`. Quindle takes no arguments, so
+// Qt is shown the program's name alone: none of Qt's own options (-reverse, -style, -platform
+// and the rest) acts, and every argument is ignored.
+std::unique_ptr<QApplication> createApplication(int argc, char *argv[]);
 
 // Makes the program's style the application's, then creates the lineup window, hidden, which
 // loads the player database from the working directory and reports it in its status log (or

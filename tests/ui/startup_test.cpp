@@ -2,6 +2,7 @@
 
 #include "uitest.h"
 
+#include "ui/program.h"
 #include "ui/toolkit/errorbox.h"
 
 #include <QtTest>
@@ -13,6 +14,7 @@ class StartupTest : public QObject
     Q_OBJECT
 
 private slots:
+    void commandLineIsIgnored();
     void logsLoadingAndCount_data();
     void logsLoadingAndCount();
     void missingDatabaseShowsOneErrorBox();
@@ -23,6 +25,20 @@ private slots:
     void applicationTitle_data();
     void applicationTitle();
 };
+
+// main() below starts the application the way the program does, with Qt's own options on the
+// command line.
+void StartupTest::commandLineIsIgnored()
+{
+    QCOMPARE(QCoreApplication::arguments().size(), 1);
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    WorkFolder folder;
+    folder.writeDatabase(row("A", "ATL", "PG"));
+    Windows windows;
+    QCOMPARE(windows.form1->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(windows.form1->windowTitle(), QStringLiteral("Hoopvale - Quindle (v 2.1)"));
+}
 
 void StartupTest::logsLoadingAndCount_data()
 {
@@ -148,5 +164,13 @@ void StartupTest::applicationTitle()
     QCOMPARE(quindle::ui::applicationTitle(file), title);
 }
 
-QTEST_MAIN(StartupTest)
+int main(int argc, char *argv[])
+{
+    char reverse[] = "-reverse", platform[] = "-platform", minimal[] = "minimal",
+         title[] = "-qwindowtitle", other[] = "other", file[] = "ATLdov.dbm";
+    char *command[] = { argv[0], reverse, platform, minimal, title, other, file, nullptr };
+    const auto app = quindle::ui::createApplication(7, command);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "startup_test.moc"
