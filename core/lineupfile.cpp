@@ -7,6 +7,8 @@ namespace quindle {
 
 namespace {
 
+constexpr std::string_view kFileSuffix = "dov.dbm";
+
 bool holdsLineBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
@@ -51,7 +53,14 @@ void checkClubName(std::string_view club)
 
 std::string lineupFileName(std::string_view club)
 {
-    return std::string(club) + "dov.dbm";
+    return std::string(club) + std::string(kFileSuffix);
+}
+
+std::optional<std::string> clubOfLineupFile(std::string_view fileName)
+{
+    if (!fileName.ends_with(kFileSuffix))
+        return std::nullopt;
+    return std::string(fileName.substr(0, fileName.size() - kFileSuffix.size()));
 }
 
 std::vector<std::string> composeLineup(const SheetValues &values)

@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/sheet.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ namespace quindle {
 
 // The file a club's lineup is saved to: the club text exactly as held, then "dov.dbm".
 std::string lineupFileName(std::string_view club);
+
+// The other way: the club text a lineup file name was made from, the name without its final
+// "dov.dbm"; nothing when the name does not end so.
+std::optional<std::string> clubOfLineupFile(std::string_view fileName);
 
 // The 173 lines for `values`, as UTF-8 texts without line ends.
 std::vector<std::string> composeLineup(const SheetValues &values);

@@ -130,6 +130,7 @@ struct SheetValues
     // The values the window starts with.
     static SheetValues designed();
     const std::string &textOf(ControlRef control) const;
+    friend bool operator==(const SheetValues &, const SheetValues &) = default;
 };
 
 // One line of the lineup file: prefix, the sources' values joined by separator, suffix. A check

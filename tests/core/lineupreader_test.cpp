@@ -1,0 +1,443 @@
+#include "core/cp1251.h"
+#include "core/lineupfile.h"
+#include "core/lineupreader.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const SheetValues &values)
+{
+    return encodeLineup(composeLineup(values));
+}
+
+// The values a file can give back: all but the club, which is only in the file's name.
+SheetValues withoutClub(SheetValues values)
+{
+    values.list[156].clear();
+    return values;
+}
+
+// How often the line's separator stands in its body, overlapping occurrences counted; a line
+// holds one value more than that when no value holds the separator.
+std::size_t separatorsIn(const LineSpec &spec, const std::string &line)
+{
+    if (spec.sources.size() < 2)
+        return 0;
+    const std::string body
+        = line.substr(spec.prefix.size(), line.size() - spec.prefix.size() - spec.suffix.size());
+    std::size_t count = 0;
+    for (std::size_t at = body.find(spec.separator); at != std::string::npos;
+         at = body.find(spec.separator, at + 1))
+        ++count;
+    return count;
+}
+
+// Any sheet the window can hold: items, placeholders, empty texts and free texts built from
+// pieces that look like the file's own fixed texts, in every field but the club.
+SheetValues randomSheet(std::mt19937 &random)
+{
+    static const std::string pieces[]
+        = { "Петров", "Ёж", "a",    " ",         "-",   "=",      " счет ",
+            "счет",   "1",  "-1",   "шутер 2-3", "G1=", "TRUE",   " персонально опекать",
+            "ПЛ",     "Ш2", "(SF)", "№ 5",       "\t",  "--G1--", "таймауты " };
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    auto freeText = [&] {
+        std::string text;
+        for (std::size_t n = pick(4); n > 0; --n)
+            text += pieces[pick(std::size(pieces))];
+        return text;
+    };
+    SheetValues values;
+    for (const FieldRef &ref : sheetFields()) {
+        const Field &field = *ref.field;
+        const int number = field.control.number;
+        if (field.role == Role::Club)
+            continue;
+        if (field.control.kind == Kind::Check) {
+            values.check[number] = pick(2) == 1;
+            continue;
+        }
+        const auto items = vocabulary(field.vocab);
+        std::string value;
+        switch (pick(10)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            if (field.control.kind == Kind::Text)
+                value = std::to_string(int(pick(201)) - 100);
+            else if (!items.empty())
+                value = items[pick(items.size())];
+            else
+                value = "Игрок " + std::to_string(pick(450)) + " (PG)";
+            break;
+        case 5:
+            value = field.designed;
+            break;
+        case 6:
+            break;
+        default:
+            value = freeText();
+        }
+        if (field.control.kind == Kind::Text)
+            values.text[number] = value;
+        else
+            values.list[number] = value;
+    }
+    return values;
+}
+
+// Save, open, save gives the same bytes. Where no value holds its line's separator, the values
+// come back exactly; a file is refused only for a line that holds its separator more often
+// than its values need.
+TEST(LineupReader, RoundTripOfRandomSheets)
+{
+    const std::vector<LineSpec> &specs = lineupLines();
+    int refused = 0;
+    int decided = 0;
+    for (unsigned seed = 0; seed < 3000; ++seed) {
+        std::mt19937 random(seed);
+        const SheetValues sheet = randomSheet(random);
+        const std::vector<std::string> lines = composeLineup(sheet);
+        const std::string bytes = encodeLineup(lines);
+        try {
+            const SheetValues opened = parseLineup(bytes, "ATLdov.dbm");
+            ASSERT_EQ(bytesOf(opened), bytes) << "seed " << seed;
+            for (std::size_t n = 0; n < specs.size(); ++n) {
+                const LineSpec &spec = specs[n];
+                if (separatorsIn(spec, lines[n]) + 1 > spec.sources.size()) {
+                    ++decided;
+                    continue;
+                }
+                for (const ControlRef source : spec.sources) {
+                    if (source.kind == Kind::Check)
+                        EXPECT_EQ(opened.check[source.number], sheet.check[source.number]);
+                    else
+                        EXPECT_EQ(opened.textOf(source), sheet.textOf(source))
+                            << "seed " << seed << ", " << controlName(source);
+                }
+            }
+        } catch (const LineupFormatError &error) {
+            ++refused;
+            const int line = error.line();
+            ASSERT_GE(line, 1) << error.what();
+            ASSERT_LE(line, kLineupLines) << error.what();
+            EXPECT_GT(separatorsIn(specs[line - 1], lines[line - 1]) + 1,
+                      specs[line - 1].sources.size())
+                << "seed " << seed << ": " << error.what();
+        }
+    }
+    // Both ways out were taken, so the property says something about each.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(decided, 0);
+}
+
+const std::string kDesignedFile = bytesOf(SheetValues::designed());
+
+std::string fixture(const char *name)
+{
+    std::ifstream in(fs::path(QUINDLE_TEST_DATA) / name, std::ios::binary);
+    std::string text { std::istreambuf_iterator<char>(in), {} };
+    return toCp1251(text);
+}
+
+TEST(LineupReader, ReadsTheFixtures)
+{
+    // The fixtures are UTF-8 with LF line ends, as the reader also takes them.
+    EXPECT_EQ(parseLineup(fixture("lineup_designed.txt"), "x"),
+              withoutClub(SheetValues::designed()));
+    SheetValues changed = parseLineup(fixture("lineup_changed.txt"), "x");
+    EXPECT_EQ(changed.list[1], "ComboBox1");
+    EXPECT_EQ(changed.list[111], "ComboBox111");
+    EXPECT_EQ(changed.text[5], "Edit5");
+    EXPECT_EQ(changed.text[11], "Edit11");
+    EXPECT_EQ(changed.text[15], "Edit15");
+    EXPECT_TRUE(changed.check[1]);
+    EXPECT_FALSE(changed.check[10]);
+    std::string saved = bytesOf(changed);
+    std::erase(saved, '\r');
+    EXPECT_EQ(saved, fixture("lineup_changed.txt"));
+}
+
+// Replaces line `number` (from 1) of the designed file.
+std::string withLine(int number, const std::string &utf8)
+{
+    std::vector<std::string> lines = composeLineup(SheetValues::designed());
+    lines[std::size_t(number - 1)] = utf8;
+    return encodeLineup(lines);
+}
+
+TEST(LineupReader, LineEnds)
+{
+    static const struct
+    {
+        const char *name;
+        std::function<std::string(std::string)> change;
+    } cases[] = {
+        { "CR LF", [](std::string bytes) { return bytes; } },
+        { "no final line end",
+          [](std::string bytes) { return bytes.substr(0, bytes.size() - 2); } },
+        { "LF only",
+          [](std::string bytes) {
+              std::erase(bytes, '\r');
+              return bytes;
+          } },
+        { "LF only, no final line end",
+          [](std::string bytes) {
+              std::erase(bytes, '\r');
+              bytes.pop_back();
+              return bytes;
+          } },
+        { "mixed", [](std::string bytes) { return bytes.replace(bytes.find("\r\n"), 2, "\n"); } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseLineup(c.change(kDesignedFile), "x"), withoutClub(SheetValues::designed()))
+            << c.name;
+}
+
+// Composite lines whose values hold the separator: what is read, or the refusal.
+TEST(LineupReader, ValuesHoldingTheSeparator)
+{
+    static const struct
+    {
+        const char *name;
+        int line;
+        std::string text;
+        std::vector<std::pair<ControlRef, std::string>> read; // empty: refused
+    } cases[] = {
+        { "a timeout limit -1",
+          137,
+          "таймауты -1-0-0-7",
+          { { { Kind::Text, 12 }, "-1" },
+            { { Kind::Text, 13 }, "0" },
+            { { Kind::Text, 15 }, "7" } } },
+        { "two negative limits",
+          137,
+          "таймауты -1--1-0-0",
+          { { { Kind::Text, 12 }, "-1" },
+            { { Kind::Text, 13 }, "-1" },
+            { { Kind::Text, 15 }, "0" } } },
+        { "a limit typed as 1-2", 137, "таймауты 1-2-0-0-7", {} },
+        { "a lone dash among empty limits", 137, "таймауты ----", {} },
+        { "a role typed by hand",
+          142,
+          "G1=шутер 2-3-ПЛ-3",
+          { { { Kind::List, 96 }, "шутер 2-3" },
+            { { Kind::List, 97 }, "ПЛ" },
+            { { Kind::List, 98 }, "3" } } },
+        { "a role typed by hand, placeholders",
+          173,
+          "C=а-б-защита-ПБ",
+          { { { Kind::List, 141 }, "а-б" }, { { Kind::List, 147 }, "защита" } } },
+        { "two typed values", 142, "G1=Ф-1-ПЛ-2", {} },
+        { "an empty role and a dash", 142, "G1=--3-", {} },
+        { "= in a value",
+          143,
+          "G2=Ш=2-ПЛ-=",
+          { { { Kind::List, 99 }, "Ш=2" }, { { Kind::List, 101 }, "=" } } },
+        { "a score bound ending in счет",
+          133,
+          "x счет счет 5",
+          { { { Kind::Text, 5 }, "x счет" }, { { Kind::Text, 6 }, "5" } } },
+        { "счет in both bounds", 148, "a счет b счет c", {} },
+        { "the marking words in the opponent",
+          136,
+          "Петров персонально опекать персонально опекать",
+          { { { Kind::Text, 11 }, "Петров персонально опекать" } } },
+        { "far too many dashes", 137, "таймауты 0-0-0-" + std::string(300, '-'), {} },
+    };
+    for (const auto &c : cases) {
+        const std::string bytes = withLine(c.line, c.text);
+        if (c.read.empty()) {
+            try {
+                parseLineup(bytes, "ATLdov.dbm");
+                ADD_FAILURE() << c.name << ": read";
+            } catch (const LineupFormatError &error) {
+                EXPECT_EQ(error.line(), c.line) << c.name;
+                EXPECT_NE(std::string(error.what()).find("more than one way"), std::string::npos)
+                    << c.name << ": " << error.what();
+            }
+            continue;
+        }
+        const SheetValues values = parseLineup(bytes, "ATLdov.dbm");
+        for (const auto &[control, text] : c.read)
+            EXPECT_EQ(values.textOf(control), text) << c.name << ", " << controlName(control);
+        EXPECT_EQ(bytesOf(values), bytes) << c.name;
+    }
+}
+
+TEST(LineupReader, MalformedFilesAreRefusedAtTheirLine)
+{
+    const std::string designed = kDesignedFile;
+    const std::size_t line2 = designed.find("--G1--");
+    static const auto lines = [](int count) {
+        std::string bytes;
+        for (const std::string &line : composeLineup(SheetValues::designed())) {
+            if (count-- <= 0)
+                break;
+            bytes += toCp1251(line) + "\r\n";
+        }
+        return bytes;
+    };
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+        int line;
+        std::string message;
+    } cases[] = {
+        { "empty file", "", 1, "line 1 is missing: the file ends after line 0 of 173" },
+        { "172 lines", lines(172), 173,
+          "line 173 is missing: the file ends after line 172 of 173" },
+        { "174 lines", designed + "\r\n", 174,
+          "line 174 should not be there: a lineup ends after line 173" },
+        { "a line deleted", designed.substr(0, line2) + designed.substr(line2 + 8), 2,
+          "line 2 should be \"--G1--\", not \"игрок\"" },
+        { "marker of F1 moved", withLine(22, "--F2--"), 22,
+          "line 22 should be \"--F1--\", not \"--F2--\"" },
+        { "marker in lower case", withLine(132, "--ТАКТИКА1--"), 132,
+          "line 132 should be \"--тактика1--\", not \"--ТАКТИКА1--\"" },
+        { "check box true", withLine(10, "true"), 10,
+          "line 10 should be TRUE or FALSE, not \"true\"" },
+        { "check box with a blank", withLine(131, "TRUE "), 131,
+          "line 131 should be TRUE or FALSE, not \"TRUE \"" },
+        { "check box empty", withLine(59, ""), 59, "line 59 should be TRUE or FALSE, not \"\"" },
+        { "score line without счет", withLine(166, "21 100"), 166,
+          "line 166 should be 2 values joined by \" счет \", not \"21 100\"" },
+        { "marking line without its words", withLine(136, "-"), 136,
+          "line 136 should be a value followed by \" персонально опекать\", not \"-\"" },
+        { "timeouts with three values", withLine(137, "таймауты 0-0-7"), 137,
+          "line 137 should be \"таймауты \" followed by 4 values joined by \"-\", not \"таймауты "
+          "0-0-7\"" },
+        { "timeouts without their word", withLine(137, "0-0-0-7"), 137,
+          "line 137 should be \"таймауты \" followed by 4 values joined by \"-\", not "
+          "\"0-0-0-7\"" },
+        { "row of another position", withLine(143, "G1=роль-защита-ПБ"), 143,
+          "line 143 should be \"G2=\" followed by 3 values joined by \"-\", not "
+          "\"G1=роль-защита-ПБ\"" },
+        { "a zero character", withLine(3, std::string("a\0b", 3)), 3,
+          "line 3 holds a zero character" },
+        { "a Ctrl-Z", withLine(173, "C=роль-защита-П\x1aБ"), 173,
+          "line 173 holds a Ctrl-Z, which ends a text file" },
+        { "a carriage return alone", withLine(1, "a\rb"), 1,
+          "line 1 holds a carriage return inside the line" },
+        { "saved as UTF-8", fromCp1251(designed), 132,
+          "line 132 should be \"--тактика1--\", not \"" + fromCp1251("--тактика1--") + "\"" },
+        { "a player database", toCp1251("Иванов\tATL\tPG\t1\t2\r\n"), 2,
+          "line 2 is missing: the file ends after line 1 of 173" },
+        { "a long line quoted short", withLine(2, std::string(100, 'x')), 2,
+          "line 2 should be \"--G1--\", not \"" + std::string(64, 'x') + "...\"" },
+    };
+    for (const auto &c : cases) {
+        try {
+            parseLineup(c.bytes, "ATLdov.dbm");
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const LineupFormatError &error) {
+            EXPECT_EQ(error.line(), c.line) << c.name;
+            EXPECT_EQ(error.what(), "The file ATLdov.dbm is not a lineup: " + c.message) << c.name;
+        }
+    }
+}
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+TEST(LineupReader, ReadsAFileWithoutChangingIt)
+{
+    test::TempFolder folder;
+    const fs::path path = folder.path() / "ATLdov.dbm";
+    SheetValues values = SheetValues::designed();
+    values.list[3] = "плотная опека";
+    values.text[12] = "-1";
+    std::ofstream(path, std::ios::binary) << bytesOf(values);
+    fs::permissions(path, fs::perms::owner_read);
+    const auto modified = fs::last_write_time(path);
+    EXPECT_EQ(readLineup(path.string()), withoutClub(values));
+    EXPECT_EQ(readFile(path), bytesOf(values));
+    EXPECT_EQ(fs::last_write_time(path), modified);
+    EXPECT_EQ(folder.entries(), std::set<std::string> { "ATLdov.dbm" });
+}
+
+TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
+{
+    test::TempFolder folder;
+    const fs::path dir = folder.path();
+    {
+        std::ofstream(dir / "bigdov.dbm", std::ios::binary) << kDesignedFile;
+        fs::resize_file(dir / "bigdov.dbm", kLineupSizeLimit + 1); // sparse: no disk used
+        std::ofstream(dir / "limitdov.dbm", std::ios::binary) << kDesignedFile;
+        fs::resize_file(dir / "limitdov.dbm", kLineupSizeLimit);
+    }
+    ASSERT_EQ(::mkfifo((dir / "fifodov.dbm").c_str(), 0600), 0);
+    fs::create_directory(dir / "folderdov.dbm");
+    fs::create_symlink("/dev/zero", dir / "zerodov.dbm");
+    static const struct
+    {
+        const char *name;
+        std::string message;
+    } cases[] = {
+        { "bigdov.dbm",
+          "The file bigdov.dbm holds 1048577 bytes, far more than a lineup (at most 1048576)" },
+        // Read to its end, then refused for the zero characters that pad it.
+        { "limitdov.dbm",
+          "The file limitdov.dbm is not a lineup: line 174 should not be there: a lineup ends "
+          "after "
+          "line 173" },
+        { "fifodov.dbm", "The file fifodov.dbm is not an ordinary file" },
+        { "folderdov.dbm", "The file folderdov.dbm is not an ordinary file" },
+        { "zerodov.dbm", "The file zerodov.dbm is not an ordinary file" },
+        { "missingdov.dbm",
+          "The file missingdov.dbm cannot be read: The specified file was not found" },
+    };
+    for (const auto &c : cases) {
+        try {
+            readLineup((dir / c.name).string());
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.what(), c.message) << c.name;
+        }
+    }
+}
+
+TEST(LineupReader, ClubOfTheFileName)
+{
+    static const struct
+    {
+        const char *name;
+        std::optional<std::string> club;
+    } cases[] = {
+        { "ATLdov.dbm", "ATL" },
+        { "dov.dbm", "" },
+        { "выбрать командуdov.dbm", "выбрать команду" },
+        { " atl dov.dbm", " atl " },
+        { "ATLdov.dbm.bak", std::nullopt },
+        { "ATLDOV.DBM", std::nullopt },
+        { "ATL.dbm", std::nullopt },
+        { "lineup.txt", std::nullopt },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(clubOfLineupFile(c.name), c.club) << c.name;
+        if (c.club)
+            EXPECT_EQ(lineupFileName(*c.club), c.name);
+    }
+}
+
+} // namespace
+} // namespace quindle
