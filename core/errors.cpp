@@ -13,6 +13,19 @@ InOutError::InOutError(int code, const std::string &message)
     , m_code(code)
 { }
 
+std::string quotedInput(std::string_view utf8)
+{
+    // A character starts at every byte that is not a UTF-8 continuation byte.
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        if ((static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80)
+            continue;
+        if (chars++ == kMaxQuotedChars)
+            return std::string(utf8.substr(0, pos)) + "\u2026";
+    }
+    return std::string(utf8);
+}
+
 std::string inOutErrorText(int code)
 {
     switch (code) {

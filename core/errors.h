@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quindle {
 
@@ -41,6 +43,14 @@ class ListError : public RuntimeError
 public:
     using RuntimeError::RuntimeError;
 };
+
+// The most characters of an input that an error message quotes: enough to recognise the
+// value, and no message grows with what it quotes.
+inline constexpr std::size_t kMaxQuotedChars = 64;
+
+// `utf8` as an error message quotes it: whole up to kMaxQuotedChars characters, else its first
+// kMaxQuotedChars characters followed by an ellipsis ("…").
+std::string quotedInput(std::string_view utf8);
 
 // The message for an input/output error code, without a final full stop.
 std::string inOutErrorText(int code);

@@ -10,10 +10,7 @@ namespace {
 
 [[noreturn]] void throwNotAnInteger(std::string_view text)
 {
-    std::string message;
-    message.reserve(text.size() + 36);
-    message.append("''").append(text).append("'' is not a valid integer value");
-    throw ConvertError(message);
+    throw ConvertError("''" + quotedInput(text) + "'' is not a valid integer value");
 }
 
 int hexDigit(char c)

@@ -11,7 +11,8 @@ namespace quindle {
 // zeros aside) hexadecimal digits after "$", "x" or "0x" (either case). Nothing may follow,
 // not even a blank. Hexadecimal values above 7FFFFFFF wrap into the negative range as 32-bit
 // words do ("$FFFFFFFF" is -1), and a "-" before the prefix negates the value. Throws
-// ConvertError "''text'' is not a valid integer value", with the whole text given.
+// ConvertError "''text'' is not a valid integer value", with the text as quotedInput quotes it
+// (the whole text unless it is very long).
 std::int32_t strToInt(std::string_view text);
 
 // Decimal digits, with "-" when negative.

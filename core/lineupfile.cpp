@@ -39,7 +39,7 @@ void checkSingleLines(std::string_view club, const SheetValues &values)
 // The club text names a file in the working directory, never one in another folder.
 void checkClubName(std::string_view club)
 {
-    const std::string quoted = "\"" + std::string(club) + "\"";
+    const std::string quoted = "\"" + quotedInput(club) + "\"";
     if (club.find('/') != std::string_view::npos)
         throw RuntimeError("The club name " + quoted
                            + " holds a path separator; a lineup file is always saved in the "

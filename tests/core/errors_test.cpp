@@ -41,7 +41,8 @@ TEST(InOutCodeFromErrno, MapsTheSystemErrorsOntoTheRuntimeCodes)
         const char *message;
     } cases[] = {
         { "missing file, reading", ENOENT, true, 2, "The specified file was not found" },
-        { "missing folder, writing", ENOENT, false, 3, "The system cannot find the path specified" },
+        { "missing folder, writing", ENOENT, false, 3,
+          "The system cannot find the path specified" },
         { "not a folder", ENOTDIR, true, 3, "The system cannot find the path specified" },
         { "name too long", ENAMETOOLONG, false, 3, "The system cannot find the path specified" },
         { "process out of descriptors", EMFILE, true, 4, "Too many open files" },
@@ -60,6 +61,31 @@ TEST(InOutCodeFromErrno, MapsTheSystemErrorsOntoTheRuntimeCodes)
         // EIO is 5 too, but a failing disk is not a refused permission.
         EXPECT_STREQ(inOutErrorFromErrno(c.err, c.reading).what(), c.message) << c.name;
     }
+}
+
+TEST(QuotedInput, LongInputsAreCutAfter64Characters)
+{
+    std::string cyrillic64;
+    for (int n = 0; n < 64; ++n)
+        cyrillic64 += "ж";
+    static const struct
+    {
+        const char *name;
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        { "empty", "", "" },
+        { "short", "x", "x" },
+        { "64 characters", std::string(64, 'a'), std::string(64, 'a') },
+        { "65 characters", std::string(65, 'a'), std::string(64, 'a') + "…" },
+        { "a megabyte", std::string(1 << 20, 'M'), std::string(64, 'M') + "…" },
+        { "64 two-byte characters", cyrillic64, cyrillic64 },
+        { "65 two-byte characters, never cut inside one", cyrillic64 + "ж", cyrillic64 + "…" },
+        { "a three-byte character at the cut", std::string(63, 'a') + "€€",
+          std::string(63, 'a') + "€…" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(quotedInput(c.text), c.quoted) << c.name;
 }
 
 } // namespace

@@ -76,13 +76,17 @@ TEST(StrToInt, RefusedForms)
         EXPECT_THROW(strToInt(text), ConvertError) << '"' << text << '"';
 }
 
-TEST(StrToInt, ErrorQuotesTheWholeText)
+TEST(StrToInt, ErrorQuotesTheTextUpTo64Characters)
 {
     static const struct
     {
-        const char *text;
-        const char *message;
+        std::string text;
+        std::string message;
     } cases[] = {
+        { std::string(64, '9') + "x",
+          "''" + std::string(64, '9') + "…'' is not a valid integer value" },
+        { std::string(1'000'000, '7'),
+          "''" + std::string(64, '7') + "…'' is not a valid integer value" },
         { "x", "''x'' is not a valid integer value" },
         { "", "'''' is not a valid integer value" },
         { " 12 ", "'' 12 '' is not a valid integer value" },
@@ -91,9 +95,9 @@ TEST(StrToInt, ErrorQuotesTheWholeText)
     for (const auto &c : cases) {
         try {
             strToInt(c.text);
-            ADD_FAILURE() << "no error for \"" << c.text << '"';
+            ADD_FAILURE() << "no error for \"" << c.text.substr(0, 80) << '"';
         } catch (const ConvertError &error) {
-            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.what(), c.message);
         }
     }
 }

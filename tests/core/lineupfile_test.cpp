@@ -369,6 +369,11 @@ TEST_F(LineupFile, RefusedLineupsWriteNothing)
           {},
           "The club name \"/tmp/ATL\" holds a path separator; a lineup file is always saved in "
           "the working folder" },
+        { "long club name with a folder",
+          std::string(300, 'A') + "/B",
+          {},
+          "The club name \"" + std::string(64, 'A')
+              + "…\" holds a path separator; a lineup file is always saved in the working folder" },
         { "zero character",
           std::string("AT\0L", 4),
           {},
