@@ -57,7 +57,7 @@ int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &count
 {
     counters.i = 1;
     counters.zapisi = 1;
-    TextReader komanda(path);
+    TextReader komanda(path, kMaxDatabaseBytes);
     StringList listload;
     std::string bufer;
     std::array<std::string_view, kFields> fields;
@@ -76,7 +76,8 @@ int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &count
         if (splitPlainRow(bufer, fields)) {
             storeRow(table, i, [&](int n) { return fields[std::size_t(n)]; });
         } else {
-            listload.setDelimitedText(bufer);
+            // Fields after the sixteenth are never used, so they are not split off either.
+            listload.setDelimitedText(bufer, int(kFields));
             storeRow(table, i, [&](int n) -> std::string_view { return listload.at(n); });
         }
         ++counters.i;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -55,14 +56,23 @@ struct LoadCounters
 // The name the player database always has, in the working directory.
 inline constexpr const char *kPlayerDatabase = "bazaplayers.dbm";
 
+// The most of the player database that is read. A real one of 450 players is tens of KB (a row
+// is about 60 bytes); this leaves room for rows ten times as long and still bounds what a file
+// of any size costs at start-up to a few MB.
+inline constexpr std::size_t kMaxDatabaseBytes = 1 << 20;
+
 // Loads the player database at `path` into `table`, row k into entry k, and returns the number
 // of rows stored (zapisi - 1). REQUIRES: `table` is as constructed (every entry free); the loader
-// only writes the entries of the rows it reads.
+// only writes the entries of the rows it reads. It reads no line after the 451st and splits no
+// field after the 16th, and never more than kMaxDatabaseBytes of the file.
 //
 // Each value is stored the moment it has been read, so an error leaves every earlier row in
 // full and the failing row's entry holding the fields before the failing one; the counters are
 // not advanced for it. Throws:
 //  - InOutError when the file cannot be opened or read (nothing stored);
+//  - RuntimeError when the file is not an ordinary file (a named pipe, a device) or is larger
+//    than kMaxDatabaseBytes (see TextReader): nothing stored when that shows before reading,
+//    else, for a file that grows while it is read, the rows before stay stored;
 //  - ListError "List index out of bounds (n)" for an empty line or one with fewer than 16
 //    fields;
 //  - ConvertError for a rating that is not a whole number;

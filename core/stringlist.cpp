@@ -32,12 +32,13 @@ const std::string &StringList::at(int n) const
     return m_items[std::size_t(n)];
 }
 
-void StringList::setDelimitedText(std::string_view text)
+void StringList::setDelimitedText(std::string_view text, int maxItems)
 {
     m_count = 0;
     const std::size_t size = text.size();
+    const std::size_t most = maxItems < 0 ? 0 : std::size_t(maxItems);
     std::size_t pos = 0;
-    while (pos < size) {
+    while (pos < size && m_count < most) {
         std::string &field = appendItem();
         if (text[pos] == kQuote) {
             // Up to the next quote that is not doubled; no closing quote takes the rest.
@@ -67,7 +68,7 @@ void StringList::setDelimitedText(std::string_view text)
 
         if (pos < size && text[pos] == kDelimiter) {
             ++pos;
-            if (pos == size)
+            if (pos == size && m_count < most)
                 appendItem(); // a final tab: one more, empty field
         }
         // Anything else after a closing quote starts the next field right there.

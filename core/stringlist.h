@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,9 @@ public:
     // quote runs to the next quote that is not doubled ("" stands for one), takes tabs inside
     // as text, and leaves text between its closing quote and the next tab as a field of its
     // own; an unclosed quote takes the rest of the line. An empty text gives no fields.
-    void setDelimitedText(std::string_view text);
+    // With `maxItems`, splitting stops once the list has that many: those items are the same
+    // as a whole split gives, and the rest of the text is not looked at.
+    void setDelimitedText(std::string_view text, int maxItems = INT_MAX);
 
     void add(std::string text);
     int count() const { return static_cast<int>(m_count); }

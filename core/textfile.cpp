@@ -3,115 +3,160 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quindle {
 
 namespace {
 
 constexpr char kCtrlZ = 26;
-
-// Closes the descriptor on every way out of the constructor.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+// What one read asks for: a whole player database of a few hundred rows, or a good part of one.
+constexpr std::size_t kBlock = 64 * 1024;
 
 [[noreturn]] void throwReadError(int err)
 {
     throw inOutErrorFromErrno(err, true);
 }
 
-// Far more than any player database holds (450 rows of a few hundred bytes).
-constexpr std::size_t kStreamLimit = 64u << 20;
-
-std::string readWholeFile(const std::string &path)
+// Throws unless `info` is a plain file: a folder may not be read (5), and anything else that
+// is no plain file (a pipe, a device, a socket) could block on a writer or never end.
+void refuseUnlessPlain(const std::string &path, const struct stat &info)
 {
-    // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it is of no
-    // consequence for regular files.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        throwReadError(errno);
-
-    struct stat info;
-    if (::fstat(fd.get(), &info) != 0)
-        throwReadError(errno);
+    if (S_ISREG(info.st_mode))
+        return;
     if (S_ISDIR(info.st_mode))
         throwReadError(EISDIR);
-    const bool regular = S_ISREG(info.st_mode);
-    if (!regular) {
-        int flags = ::fcntl(fd.get(), F_GETFL);
-        if (flags >= 0)
-            ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    }
-
-    std::string bytes;
-    // The size is only a hint: some files report 0 and still have content.
-    std::size_t chunk = info.st_size > 0 ? std::size_t(info.st_size) + 1 : 65536;
-    std::size_t used = 0;
-    for (;;) {
-        if (bytes.size() - used < chunk)
-            bytes.resize(used + chunk);
-        ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throwReadError(errno);
-        }
-        if (got == 0)
-            break;
-        used += std::size_t(got);
-        // A device or pipe may never end (a link to /dev/zero): stop long before memory runs out.
-        if (!regular && used > kStreamLimit)
-            throw RuntimeError("The file " + path + " does not end: it is not an ordinary file");
-    }
-    bytes.resize(used);
-    return bytes;
+    const char *kind = S_ISFIFO(info.st_mode) ? "a named pipe"
+        : S_ISSOCK(info.st_mode)              ? "a socket"
+                                              : "a device";
+    throw RuntimeError("The file " + path + " is not an ordinary file but " + kind);
 }
 
-// The content ends at the first Ctrl-Z.
-std::string untilEndMark(std::string bytes)
+void refuseIfLarger(const std::string &path, const struct stat &info, std::size_t limit)
 {
-    std::size_t mark = bytes.find(kCtrlZ);
-    if (mark != std::string::npos)
-        bytes.resize(mark);
-    return bytes;
+    if (static_cast<std::uintmax_t>(info.st_size) > limit)
+        throw RuntimeError("The file " + path + " is too large: " + std::to_string(info.st_size)
+                           + " bytes, more than the limit of " + std::to_string(limit) + " bytes");
+}
+
+// Opens `path` for reading once it is known to be a plain file within the limit.
+int openPlainFile(const std::string &path, std::size_t limit)
+{
+    struct stat info;
+    // Looked at before it is opened: opening a device may already do something.
+    if (::stat(path.c_str(), &info) != 0)
+        throwReadError(errno);
+    refuseUnlessPlain(path, info);
+    refuseIfLarger(path, info, limit);
+
+    // Should the name have become something else since, O_NONBLOCK keeps a named pipe from
+    // waiting for a writer and O_NOCTTY a terminal from becoming ours; fstat then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throwReadError(errno);
+    try {
+        if (::fstat(fd, &info) != 0)
+            throwReadError(errno);
+        refuseUnlessPlain(path, info);
+        refuseIfLarger(path, info, limit);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
 }
 
 } // namespace
 
-TextReader::TextReader(const std::string &path)
-    : m_bytes(untilEndMark(readWholeFile(path)))
+TextReader::TextReader(const std::string &path, std::size_t maxBytes)
+    : m_path(path)
+    , m_fd(openPlainFile(path, maxBytes))
+    , m_limit(maxBytes)
 { }
 
 TextReader TextReader::fromBytes(std::string bytes)
 {
     TextReader reader;
-    reader.m_bytes = untilEndMark(std::move(bytes));
+    if (const std::size_t mark = bytes.find(kCtrlZ); mark != std::string::npos)
+        bytes.resize(mark);
+    reader.m_buffer = std::move(bytes);
     return reader;
 }
 
-bool TextReader::eof() const
+TextReader::TextReader(TextReader &&other) noexcept
+    : m_path(std::move(other.m_path))
+    , m_fd(std::exchange(other.m_fd, -1))
+    , m_limit(other.m_limit)
+    , m_read(other.m_read)
+    , m_buffer(std::move(other.m_buffer))
+    , m_pos(other.m_pos)
+{ }
+
+TextReader::~TextReader()
 {
-    return m_pos >= m_bytes.size();
+    close();
+}
+
+void TextReader::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool TextReader::readBlock()
+{
+    if (m_fd < 0)
+        return false;
+    // What has been given out goes: the buffer holds only the line being read and a block.
+    m_buffer.erase(0, m_pos);
+    m_pos = 0;
+
+    // One byte more than the limit allows tells a file that is too large.
+    const std::size_t allowed = m_limit - m_read;
+    const std::size_t want = allowed >= kBlock ? kBlock : allowed + 1;
+    const std::size_t old = m_buffer.size();
+    m_buffer.resize(old + want);
+    ssize_t got;
+    do
+        got = ::read(m_fd, m_buffer.data() + old, want);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        const int err = errno;
+        m_buffer.resize(old);
+        close();
+        throwReadError(err);
+    }
+    m_buffer.resize(old + std::size_t(got));
+    m_read += std::size_t(got);
+    if (m_read > m_limit) {
+        close();
+        throw RuntimeError("The file " + m_path + " is too large: more than the limit of "
+                           + std::to_string(m_limit) + " bytes");
+    }
+    // The content ends at the first Ctrl-Z: nothing after it is read.
+    const std::size_t mark = m_buffer.find(kCtrlZ, old);
+    if (got == 0 || mark != std::string::npos) {
+        close();
+        if (mark != std::string::npos)
+            m_buffer.resize(mark);
+    }
+    return m_buffer.size() > old;
+}
+
+bool TextReader::eof()
+{
+    while (m_pos >= m_buffer.size()) {
+        if (!readBlock())
+            return true;
+    }
+    return false;
 }
 
 std::string TextReader::readLine()
@@ -124,11 +169,22 @@ std::string TextReader::readLine()
 void TextReader::readLine(std::string &line)
 {
     line.clear();
-    const char *begin = m_bytes.data() + m_pos;
-    const std::size_t left = m_bytes.size() - m_pos;
-    const char *lf = static_cast<const char *>(std::memchr(begin, '\n', left));
-    const char *end = lf ? lf : begin + left;
-    m_pos = lf ? std::size_t(lf - m_bytes.data()) + 1 : m_bytes.size();
+    // Bytes after m_pos already searched for the line end; they stay valid when a block is
+    // read, which moves the unread bytes to the front.
+    std::size_t searched = 0;
+    const char *lf = nullptr;
+    for (;;) {
+        const char *from = m_buffer.data() + m_pos + searched;
+        lf = static_cast<const char *>(std::memchr(from, '\n', m_buffer.size() - m_pos - searched));
+        if (lf != nullptr)
+            break;
+        searched = m_buffer.size() - m_pos;
+        if (!readBlock())
+            break;
+    }
+    const char *begin = m_buffer.data() + m_pos;
+    const char *end = lf ? lf : m_buffer.data() + m_buffer.size();
+    m_pos = std::size_t(end - m_buffer.data()) + (lf ? 1 : 0);
 
     // Every CR of the line goes: the one before LF is part of the line end, any other one
     // is dropped from the text.

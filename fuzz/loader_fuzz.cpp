@@ -3,7 +3,8 @@
 // never more than 450 entries, the count it returns equal to the lines the file holds, and
 // every entry after the rows stored (and the failing row) still free. The loader takes short
 // cuts for plain rows; it must leave the same table, counters and error as the plain
-// composition of the reader, the string list and the conversion does.
+// composition of the reader, the string list and the conversion does, bounded as the loader is:
+// the reader under the database's size limit, each line split into its first sixteen fields.
 
 #include "core/errors.h"
 #include "core/intconv.h"
@@ -69,9 +70,9 @@ int linesIn(std::string_view bytes)
 }
 
 // The load step by step, each value stored the moment it is read.
-void referenceLoad(std::string_view bytes, PlayerTable &table, LoadCounters &counters)
+void referenceLoad(PlayerTable &table, LoadCounters &counters)
 {
-    TextReader reader = TextReader::fromBytes(std::string(bytes));
+    TextReader reader(databasePath(), kMaxDatabaseBytes);
     StringList fields;
     std::string line;
     while (!reader.eof()) {
@@ -79,7 +80,7 @@ void referenceLoad(std::string_view bytes, PlayerTable &table, LoadCounters &cou
         if (counters.i > kMaxPlayers && !line.empty())
             throw RuntimeError("The player database holds more than 450 players; only the first "
                                "450 were loaded");
-        fields.setDelimitedText(line);
+        fields.setDelimitedText(line, 16);
         const int k = counters.i;
         table.player[k] = fields.at(0);
         table.plteam[k] = fields.at(1);
@@ -166,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto reference = std::make_unique<PlayerTable>();
     LoadCounters referenceCounters;
     const std::string referenceError
-        = errorOf([&] { referenceLoad(bytes, *reference, referenceCounters); });
+        = errorOf([&] { referenceLoad(*reference, referenceCounters); });
     if (error != referenceError)
         fault("the error differs from the plain load's");
     if (counters.zapisi != referenceCounters.zapisi)

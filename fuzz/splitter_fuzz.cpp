@@ -4,11 +4,13 @@
 //   fields with tabs gives the line again;
 // - whatever the line, the fields quoted again (each in quotes, inner quotes doubled) and
 //   joined with tabs split into the same fields;
-// - reusing one list for another line leaves nothing of the earlier one.
+// - reusing one list for another line leaves nothing of the earlier one;
+// - a split that stops after n items gives the first n items of the whole split.
 
 #include "core/errors.h"
 #include "core/stringlist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         if (joined != line)
             fault("joining the fields of an unquoted line does not give the line");
+    }
+
+    // The loader stops at sixteen; any other bound must do the same.
+    for (const int most : { 0, 1, 2, 16, int(size % 40) }) {
+        list.setDelimitedText(line, most);
+        const std::vector<std::string> first = fieldsOf(list);
+        if (first.size() != std::min(fields.size(), std::size_t(most))
+            || !std::equal(first.begin(), first.end(), fields.begin()))
+            fault("a split stopped early differs from the start of the whole split");
     }
 
     list.setDelimitedText(quoted(fields));

@@ -4,20 +4,28 @@
 
 #include "core/errors.h"
 #include "core/playertable.h"
+#include "peakmemory.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <regex>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quindle {
 namespace {
@@ -110,10 +118,31 @@ protected:
     std::unique_ptr<PlayerTable> m_table;
 };
 
-TEST_F(HostileDatabase, EachLoadsOrEndsWithItsError)
+// What any file may cost at start-up above a normal load, whatever it holds: the loader holds
+// at most one line of at most the size limit, decoded, and the fields it stores.
+constexpr std::size_t kMemoryBound = 8u << 20;
+
+TEST_F(HostileDatabase, EachLoadsOrEndsWithItsErrorWithinBoundedMemory)
 {
-    const std::string megabyte(1 << 20, 'M');
-    const std::string tabs(100'000, '\t');
+    const std::size_t limit = kMaxDatabaseBytes;
+    const std::string megabyte(1'000'000, 'M'); // under the limit with a row around it
+    const std::string tooLarge = "The file " + m_path + " is too large: ";
+    const auto sizeError = [&](std::size_t size) {
+        return tooLarge + std::to_string(size) + " bytes, more than the limit of "
+            + std::to_string(limit) + " bytes";
+    };
+    const auto validRows = [](std::size_t size) {
+        std::string rows;
+        for (int k = 0; rows.size() < size; ++k)
+            rows += row("Player " + std::to_string(k)) + "\r\n";
+        return rows;
+    };
+    const auto quotedEmptyFields = [] {
+        std::string quoted;
+        while (quoted.size() < 900'000)
+            quoted += "\t\"\"";
+        return quoted;
+    };
     static const std::regex anyRuntimeError(
         R"(List index out of bounds \(\d+\)|''[\s\S]*'' is not a valid integer value|)"
         R"(The player database holds more than 450 players; only the first 450 were loaded)");
@@ -121,37 +150,56 @@ TEST_F(HostileDatabase, EachLoadsOrEndsWithItsError)
     {
         const char *name;
         std::string bytes;
+        std::size_t sparse; // instead of bytes: a file of this size without data
         Outcome::Kind kind;
         int rows; // Loaded only
-        std::string message; // empty: any of the runtime's messages
+        std::string message; // empty: any of the runtime's messages (Own: any too-large one)
     } cases[] = {
-        { "10 MB of random bytes", randomBytes(10 << 20, 1), Outcome::Other, 0, "" },
-        { "10 MB of random bytes, other seed", randomBytes(10 << 20, 2), Outcome::Other, 0, "" },
-        { "10 MB of valid rows",
-          [] {
-              std::string rows;
-              for (int k = 0; rows.size() < (10u << 20); ++k)
-                  rows += row("Player " + std::to_string(k)) + "\r\n";
-              return rows;
-          }(),
-          Outcome::Own, 0,
+        // Over the limit: refused before anything is read.
+        { "a sparse 1 GB file",
+          {},
+          std::size_t(1) << 30,
+          Outcome::Own,
+          0,
+          sizeError(std::size_t(1) << 30) },
+        { "one byte over the limit", std::string(limit + 1, 'x'), 0, Outcome::Own, 0,
+          sizeError(limit + 1) },
+        { "10 MB of random bytes", randomBytes(10 << 20, 1), 0, Outcome::Own, 0,
+          sizeError(10 << 20) },
+        { "10 MB of valid rows", validRows(10 << 20), 0, Outcome::Own, 0, "" },
+        { "a line of ten million tabs", std::string(10'000'000, '\t'), 0, Outcome::Own, 0,
+          sizeError(10'000'000) },
+        { "a quote and ten million tabs", "\"" + std::string(10'000'000, '\t'), 0, Outcome::Own, 0,
+          sizeError(10'000'001) },
+        // Up to the limit: as the loader has always read them.
+        { "rows up to the limit", validRows(limit - 200), 0, Outcome::Own, 0,
           "The player database holds more than 450 players; only the first 450 were loaded" },
-        { "a 1 MB name", row(megabyte) + "\r\n" + row("next"), Outcome::Loaded, 2, "" },
-        { "a 1 MB line without a tab", megabyte, Outcome::List, 0, "List index out of bounds (1)" },
-        { "a 1 MB rating", row("a").replace(row("a").rfind('\t') + 1, 2, megabyte),
+        { "exactly the limit", std::string(limit, 'x'), 0, Outcome::List, 0,
+          "List index out of bounds (1)" },
+        { "random bytes up to the limit", randomBytes(limit, 2), 0, Outcome::Other, 0, "" },
+        { "a 1 MB name", row(megabyte) + "\r\n" + row("next"), 0, Outcome::Loaded, 2, "" },
+        { "a 1 MB line without a tab", megabyte, 0, Outcome::List, 0,
+          "List index out of bounds (1)" },
+        { "a 1 MB rating", row("a").replace(row("a").rfind('\t') + 1, 2, megabyte), 0,
           Outcome::Convert, 0,
           "''" + megabyte.substr(0, 64) + "\u2026'' is not a valid integer value" },
-        { "a 1 MB quoted field never closed", "\"" + megabyte, Outcome::List, 0,
+        { "a 1 MB quoted field never closed", "\"" + megabyte, 0, Outcome::List, 0,
           "List index out of bounds (1)" },
-        { "a 1 MB run of quotes", std::string(1 << 20, '"'), Outcome::List, 0,
+        { "a 1 MB run of quotes", std::string(1'000'000, '"'), 0, Outcome::List, 0,
           "List index out of bounds (1)" },
-        { "100,000 tabs", tabs, Outcome::Convert, 0, "'''' is not a valid integer value" },
-        { "100,000 tabs after a row", row("a") + tabs + "\r\n" + row("b"), Outcome::Loaded, 2, "" },
-        { "100,000 empty lines", std::string(100'000, '\n'), Outcome::List, 0,
+        { "a line of a million tabs", std::string(1'000'000, '\t'), 0, Outcome::Convert, 0,
+          "'''' is not a valid integer value" },
+        { "a quote and a million tabs", "\"" + std::string(1'000'000, '\t'), 0, Outcome::List, 0,
+          "List index out of bounds (1)" },
+        { "a million tabs after a row", row("a") + std::string(1'000'000, '\t') + "\r\n" + row("b"),
+          0, Outcome::Loaded, 2, "" },
+        { "300,000 quoted empty fields after a row", row("a") + quotedEmptyFields(), 0,
+          Outcome::Loaded, 1, "" },
+        { "100,000 empty lines", std::string(100'000, '\n'), 0, Outcome::List, 0,
           "List index out of bounds (0)" },
-        { "a file of zero bytes", std::string(4096, '\0'), Outcome::List, 0,
+        { "a file of zero bytes", std::string(4096, '\0'), 0, Outcome::List, 0,
           "List index out of bounds (1)" },
-        { "0x98 as a rating", row("a").replace(row("a").rfind('\t') + 1, 2, "\x98"),
+        { "0x98 as a rating", row("a").replace(row("a").rfind('\t') + 1, 2, "\x98"), 0,
           Outcome::Convert, 0, "''\xC2\x98'' is not a valid integer value" },
         { "every byte value in a name",
           [] {
@@ -162,11 +210,23 @@ TEST_F(HostileDatabase, EachLoadsOrEndsWithItsError)
               }
               return row(name);
           }(),
-          Outcome::Loaded, 1, "" },
+          0, Outcome::Loaded, 1, "" },
     };
     for (const auto &c : cases) {
-        put(c.bytes);
-        const Outcome outcome = load();
+        if (c.sparse > 0) {
+            std::ofstream(m_path, std::ios::trunc).close();
+            fs::resize_file(m_path, c.sparse);
+        } else {
+            put(c.bytes);
+        }
+        Outcome outcome;
+        const auto growth = test::peakGrowth([&] { outcome = load(); });
+        if (growth)
+            EXPECT_LT(*growth, kMemoryBound) << c.name;
+        std::cout << "[ figures  ] " << c.name << ": peak memory +"
+                  << (growth ? std::to_string(*growth / 1024) + " KB" : "(not measured)") << "\n";
+        if (outcome.message.starts_with(tooLarge))
+            EXPECT_TRUE(m_table->player[1].empty()) << c.name << ": refused before reading";
         if (c.kind == Outcome::Other) {
             EXPECT_NE(outcome.kind, Outcome::Other) << c.name;
             EXPECT_NE(outcome.kind, Outcome::InOut) << c.name;
@@ -178,9 +238,11 @@ TEST_F(HostileDatabase, EachLoadsOrEndsWithItsError)
         EXPECT_EQ(outcome.kind, c.kind) << c.name << ": " << outcome.message.substr(0, 200);
         if (c.kind == Outcome::Loaded)
             EXPECT_EQ(outcome.rows, c.rows) << c.name;
-        else
+        else if (!c.message.empty())
             EXPECT_TRUE(outcome.message == c.message)
                 << c.name << ": " << outcome.message.substr(0, 200);
+        else
+            EXPECT_TRUE(outcome.message.starts_with(tooLarge)) << c.name << ": " << outcome.message;
     }
 }
 
@@ -207,38 +269,116 @@ TEST_F(HostileDatabase, OddBytesAreKeptInTheName)
     }
 }
 
-TEST_F(HostileDatabase, SpecialFilesLoadNothingOrFail)
+// A socket bound at `path`, or -1.
+int bindSocket(const std::string &path)
 {
-    // A pipe nobody writes to reads as an empty file; it must not wait for a writer.
-    ASSERT_EQ(::mkfifo(m_path.c_str(), 0644), 0);
-    Outcome outcome = load();
-    EXPECT_EQ(outcome.kind, Outcome::Loaded);
-    EXPECT_EQ(outcome.rows, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
-    fs::remove(m_path);
-    fs::create_symlink("/dev/null", m_path);
-    outcome = load();
-    EXPECT_EQ(outcome.kind, Outcome::Loaded) << "/dev/null";
-    EXPECT_EQ(outcome.rows, 0) << "/dev/null";
+TEST_F(HostileDatabase, WhatIsNoOrdinaryFileIsRefusedBeforeReading)
+{
+    const std::string notOrdinary = "The file " + m_path + " is not an ordinary file but ";
+    // Each row puts something in the database's place and returns the descriptor it keeps open
+    // meanwhile (a writer that never writes, a bound socket), -1 for none, -2 when it failed.
+    const struct
+    {
+        const char *name;
+        std::function<int()> make;
+        Outcome::Kind kind;
+        int code;
+        std::string message;
+    } cases[] = {
+        { "a named pipe nobody writes to",
+          [&] { return ::mkfifo(m_path.c_str(), 0644) == 0 ? -1 : -2; }, Outcome::Own, 0,
+          notOrdinary + "a named pipe" },
+        // Reading it would wait for ever: the writer keeps it open and writes nothing.
+        { "a named pipe with a silent writer",
+          [&] {
+              return ::mkfifo(m_path.c_str(), 0644) == 0
+                  ? ::open(m_path.c_str(), O_RDWR | O_CLOEXEC)
+                  : -2;
+          },
+          Outcome::Own, 0, notOrdinary + "a named pipe" },
+        { "/dev/null", [&] { return fs::create_symlink("/dev/null", m_path), -1; }, Outcome::Own, 0,
+          notOrdinary + "a device" },
+        { "/dev/zero, which never ends",
+          [&] { return fs::create_symlink("/dev/zero", m_path), -1; }, Outcome::Own, 0,
+          notOrdinary + "a device" },
+        { "a socket", [&] { return bindSocket(m_path); }, Outcome::Own, 0,
+          notOrdinary + "a socket" },
+        { "a link to itself", [&] { return fs::create_symlink(kPlayerDatabase, m_path), -1; },
+          Outcome::InOut, ELOOP, "I/O error " + std::to_string(ELOOP) },
+        { "a folder", [&] { return fs::create_directory(m_path), -1; }, Outcome::InOut, 5,
+          "File access denied" },
+    };
+    for (const auto &c : cases) {
+        std::error_code ignored;
+        fs::remove(m_path, ignored);
+        const int kept = c.make();
+        ASSERT_NE(kept, -2) << c.name;
+        const Outcome outcome = load();
+        if (kept >= 0)
+            ::close(kept);
+        EXPECT_EQ(outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(outcome.code, c.code) << c.name;
+        EXPECT_EQ(outcome.message, c.message) << c.name;
+        EXPECT_TRUE(m_table->player[1].empty()) << c.name;
+    }
+}
 
-    // A device that never ends is refused long before memory runs out.
-    fs::remove(m_path);
-    fs::create_symlink("/dev/zero", m_path);
-    outcome = load();
-    EXPECT_EQ(outcome.kind, Outcome::Own) << "/dev/zero";
-    EXPECT_EQ(outcome.message, "The file " + m_path + " does not end: it is not an ordinary file");
+// A file that holds more than its size says, as one that grows while it is read does: the
+// environment of a process, which the system reports as an empty file.
+TEST_F(HostileDatabase, FileLargerThanItsSizeSaysIsReadOnlyUpToTheLimit)
+{
+    // Fourteen variables of 100,000 bytes: more than the limit, less than the system allows.
+    std::vector<std::string> variables;
+    for (char name = 'A'; variables.size() < 14; ++name)
+        variables.push_back(std::string(1, name) + "=" + std::string(100'000, 'x'));
+    std::vector<char *> environment;
+    for (std::string &variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    char sleep[] = "sleep", seconds[] = "60";
+    char *arguments[] = { sleep, seconds, nullptr };
 
-    fs::remove(m_path);
-    fs::create_symlink(kPlayerDatabase, m_path); // a link to itself
-    outcome = load();
-    EXPECT_EQ(outcome.kind, Outcome::InOut) << "a link loop";
-    EXPECT_EQ(outcome.message, "I/O error " + std::to_string(ELOOP)) << "a link loop";
+    int started[2];
+    ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execve("/bin/sleep", arguments, environment.data());
+        ::_exit(127);
+    }
+    ::close(started[1]);
+    char c;
+    // The pipe closes once the child runs sleep with its new environment.
+    ASSERT_EQ(::read(started[0], &c, 1), 0);
+    ::close(started[0]);
 
-    fs::remove(m_path);
-    fs::create_directory(m_path);
-    outcome = load();
-    EXPECT_EQ(outcome.code, 5) << "a folder";
-    EXPECT_EQ(outcome.message, "File access denied") << "a folder";
+    fs::create_symlink("/proc/" + std::to_string(child) + "/environ", m_path);
+    struct stat info;
+    EXPECT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+    Outcome outcome;
+    const auto growth = test::peakGrowth([&] { outcome = load(); });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(outcome.kind, Outcome::Own);
+    EXPECT_EQ(outcome.message,
+              "The file " + m_path + " is too large: more than the limit of "
+                  + std::to_string(kMaxDatabaseBytes) + " bytes");
+    if (growth)
+        EXPECT_LT(*growth, kMemoryBound);
 }
 
 // Runs the load in a child that has given up root for nobody's rights (CI runs as root, which

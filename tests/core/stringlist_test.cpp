@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -10,10 +11,10 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-Fields split(std::string_view text)
+Fields split(std::string_view text, int maxItems = INT_MAX)
 {
     StringList list;
-    list.setDelimitedText(text);
+    list.setDelimitedText(text, maxItems);
     Fields fields;
     for (int n = 0; n < list.count(); ++n)
         fields.push_back(list.at(n));
@@ -110,6 +111,26 @@ TEST(StringList, SplittingReplacesTheFormerContent)
     list.add("added");
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(2), "added");
+}
+
+// The loader asks only for the first sixteen fields: a split that stops there gives exactly
+// those of the whole split, however the rest of the line would split.
+TEST(StringList, SplitStoppedEarlyGivesTheFirstItemsOfTheWholeSplit)
+{
+    static const char *const lines[] = {
+        "a\tb\tc",       "a\tb\t", "\t\t\t", "\"a\tb\"\tc\t\"d", "\"a\"x\ty", "\"unclosed\tquote",
+        "a\t\"\"\"\"\t", "",       "x",
+    };
+    for (const char *line : lines) {
+        const Fields whole = split(line);
+        for (int most = 0; most <= int(whole.size()) + 1; ++most) {
+            const Fields first(whole.begin(),
+                               whole.begin() + std::min<int>(most, int(whole.size())));
+            EXPECT_EQ(split(line, most), first) << '"' << line << "\" split into " << most;
+        }
+    }
+    // Ten million tabs make only sixteen (empty) items.
+    EXPECT_EQ(split(std::string(10'000'000, '\t'), 16), Fields(16));
 }
 
 } // namespace

@@ -152,6 +152,75 @@ TEST_F(TextReaderFile, ReadsTheFileLikeTheSameBytesInMemory)
     EXPECT_EQ(readAll(TextReader(write("empty.dbm", ""))), Lines {});
 }
 
+// The file is read a block of 64 KiB at a time; line ends, CRs and the Ctrl-Z mark on either
+// side of a block's end read as they do in memory.
+TEST_F(TextReaderFile, ReadsAcrossBlocksLikeTheSameBytesInMemory)
+{
+    constexpr std::size_t kBlock = 64 * 1024;
+    const auto at = [](std::size_t offset, const std::string &bytes) {
+        return std::string(offset, 'a') + bytes + "\r\nlast";
+    };
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        { "CR LF split by the block end", at(kBlock - 1, "\r\nb") },
+        { "LF first in the next block", at(kBlock, "\nb") },
+        { "lone CR at the block end", at(kBlock - 1, "\rb") },
+        { "Ctrl-Z first in the next block",
+          at(kBlock,
+             "\x1A"
+             "b") },
+        { "Ctrl-Z in the third block",
+          at(2 * kBlock + 5,
+             "\x1A"
+             "b") },
+        { "a line of three blocks", std::string(3 * kBlock + 7, 'x') + "\r\ny" },
+        { "many short lines",
+          [] {
+              std::string lines;
+              for (int n = 0; lines.size() < 5 * kBlock; ++n)
+                  lines += std::to_string(n) + (n % 3 ? "\r\n" : "\n");
+              return lines;
+          }() },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readAll(TextReader(write("blocks.dbm", c.bytes))),
+                  readAll(TextReader::fromBytes(c.bytes)))
+            << c.name;
+}
+
+TEST_F(TextReaderFile, FileOverTheLimitIsRefusedBeforeReading)
+{
+    static const struct
+    {
+        const char *name;
+        std::size_t size, limit;
+        bool refused;
+    } cases[] = {
+        { "empty, no room", 0, 0, false },     { "one byte, no room", 1, 0, true },
+        { "at the limit", 1000, 1000, false }, { "one byte over", 1001, 1000, true },
+        { "far over", 1 << 20, 1000, true },
+    };
+    for (const auto &c : cases) {
+        const std::string file = write("sized.dbm", std::string(c.size, 'x'));
+        try {
+            TextReader reader(file, c.limit);
+            EXPECT_FALSE(c.refused) << c.name;
+            EXPECT_EQ(readAll(std::move(reader)),
+                      c.size ? Lines { std::string(c.size, 'x') } : Lines {})
+                << c.name;
+        } catch (const RuntimeError &error) {
+            EXPECT_TRUE(c.refused) << c.name;
+            EXPECT_EQ(error.what(),
+                      "The file " + file + " is too large: " + std::to_string(c.size)
+                          + " bytes, more than the limit of " + std::to_string(c.limit) + " bytes")
+                << c.name;
+        }
+    }
+}
+
 TEST_F(TextReaderFile, MissingFileIsNotFound)
 {
     try {

@@ -37,10 +37,20 @@ void HostileDatabaseWindowTest::windowOpensAndWorks_data()
     const QString anyError = QStringLiteral(
         R"(List index out of bounds \(\d+\)|''[\s\S]*'' is not a valid integer value\.|)"
         R"(The player database holds more than 450 players; only the first 450 were loaded\.)");
-    const QByteArray megabyte(1 << 20, 'M');
+    const QByteArray megabyte(1'000'000, 'M'); // under the size limit with a row around it
     const QByteArray tabs(100'000, '\t');
 
-    QTest::newRow("10 MB of random bytes") << random << false << anyError << -1;
+    QTest::newRow("10 MB of random bytes")
+        << random << false
+        << QStringLiteral("The file bazaplayers\\.dbm is too large: 10485760 bytes, more than "
+                          "the limit of 1048576 bytes\\.")
+        << -1;
+    QTest::newRow("random bytes up to the size limit")
+        << random.left(1 << 20) << false << anyError << -1;
+    // The box quotes the start of the value, not a megabyte of it.
+    QTest::newRow("a 1 MB rating")
+        << row("A", "ATL", "PG").replace("62\r\n", megabyte + "\r\n") << false
+        << QStringLiteral("''M{64}\u2026'' is not a valid integer value\\.") << -1;
     QTest::newRow("a 1 MB name") << row(megabyte, "ATL", "PG") + row("B", "ATL", "C") << false
                                  << QString() << 2;
     QTest::newRow("a 1 MB line without a tab")
