@@ -68,9 +68,32 @@ void play(QWidget *widget, const Script &steps)
     }
 }
 
+// Where the keys of a replay go.
+enum class Target { Box, EditField, OpenList };
+
+// The text a replay starts from, and the selection in it: `length` characters from `start`, or
+// the caret at `start` when `length` is 0.
+struct Start
+{
+    QString text;
+    int start = 0;
+    int length = 0;
+};
+
+// Keys that edit the text while the drop-down is open, where the others move in the list.
+bool editsInOpenList(const Script &events)
+{
+    return std::all_of(events.cbegin(), events.cend(), [](const Step &step) {
+        return step.key == Qt::Key_unknown || step.key == Qt::Key_Backspace
+            || step.key == Qt::Key_Delete;
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Start)
 
 namespace {
 
@@ -147,24 +170,44 @@ private slots:
 void WinComboBoxTest::keys_data()
 {
     QTest::addColumn<QStringList>("items");
+    QTest::addColumn<Start>("start");
     QTest::addColumn<Script>("events");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("notifications");
     QTest::addColumn<int>("itemIndex");
-    QTest::addColumn<bool>("toEdit");
+    QTest::addColumn<Target>("target");
 
-    const auto row = [](const char *name, const QStringList &items, const Script &events,
-                        const QString &text, const QString &selected, int notifications,
-                        int itemIndex) {
-        // The focused box gets the keys; sent to its edit field they must do the same.
-        for (const bool toEdit : { false, true })
-            QTest::addRow("%s, %s", name, toEdit ? "edit field" : "box")
-                << items << events << text << selected << notifications << itemIndex << toEdit;
+    // The placeholder wholly selected, as the user meets it after tabbing into the box.
+    const Start placeholder { clubPlaceholder, 0, int(clubPlaceholder.size()) };
+    const auto rowFrom = [](const char *name, const QStringList &items, const Start &start,
+                            const Script &events, const QString &text, const QString &selected,
+                            int notifications, int itemIndex) {
+        // The focused box gets the keys; sent to its edit field they must do the same, and so
+        // must typing into the open drop-down (a box without items opens none).
+        QTest::addRow("%s, box", name) << items << start << events << text << selected
+                                       << notifications << itemIndex << Target::Box;
+        QTest::addRow("%s, edit field", name) << items << start << events << text << selected
+                                              << notifications << itemIndex << Target::EditField;
+        if (!items.isEmpty() && editsInOpenList(events)) {
+            QTest::addRow("%s, open list", name)
+                << items << start << events << text << selected << notifications << itemIndex
+                << Target::OpenList;
+        }
+    };
+    const auto row = [&](const char *name, const QStringList &items, const Script &events,
+                         const QString &text, const QString &selected, int notifications,
+                         int itemIndex) {
+        rowFrom(name, items, placeholder, events, text, selected, notifications, itemIndex);
     };
     const auto club = [&row](const char *name, const Script &events, const QString &text,
                              const QString &selected, int notifications, int itemIndex) {
         row(name, clubCodes, events, text, selected, notifications, itemIndex);
+    };
+    const auto clubFrom = [&rowFrom](const char *name, const Start &start, const Script &events,
+                                     const QString &text, const QString &selected,
+                                     int notifications, int itemIndex) {
+        rowFrom(name, clubCodes, start, events, text, selected, notifications, itemIndex);
     };
     const Step backspace = press(Qt::Key_Backspace);
     const Step down = press(Qt::Key_Down);
@@ -177,7 +220,8 @@ void WinComboBoxTest::keys_data()
     club("a keeps its case", { type("a") }, "aTL", "TL", 1, 0);
     club("atl stays atl", { type("atl") }, "atl", "", 1, 0);
     club("b then k moves BOS to BKN", { type("bk") }, "bkN", "N", 2, 2);
-    club("M after Home drops the rest", { press(Qt::Key_Home), type("M") }, "MEM", "EM", 1, 14);
+    club("M after Home is entered before the text", { press(Qt::Key_Home), type("M") },
+         "M" + clubPlaceholder, "", 1, -1);
     row("Cyrillic, case ignored", defenceModes, { type("П") }, "Плотная опека", "лотная опека", 1,
         0);
     row("Cyrillic, second letter moves on", defenceModes, { type("Пе") }, "Персональная опека",
@@ -214,26 +258,61 @@ void WinComboBoxTest::keys_data()
     club("Up at the first item", { type("A"), up }, "ATL", "TL", 1, 0);
     club("Down at the last item", { type("W"), down }, "WAS", "AS", 1, 29);
     row("Down in an empty list", {}, { down }, clubPlaceholder, clubPlaceholder, 0, -1);
+    // Typing with the caret or the selection elsewhere than at the end: the text the keystroke
+    // makes must begin an item, and the caret must end at its end, or the key edits as usual.
+    clubFrom("W before ATL", { "ATL", 0, 0 }, { type("W") }, "WATL", "", 1, -1);
+    clubFrom("B over the x of xATL", { "xATL", 0, 1 }, { type("B") }, "BATL", "", 1, -1);
+    clubFrom("T inside ATL", { "ATL", 1, 0 }, { type("T") }, "ATTL", "", 1, -1);
+    clubFrom("B over AT of ATL", { "ATL", 0, 2 }, { type("B") }, "BL", "", 1, -1);
+    clubFrom("K after B at the end", { "B", 1, 0 }, { type("K") }, "BKN", "N", 1, 2);
+    clubFrom("T over TL of ATL", { "ATL", 1, 2 }, { type("T") }, "ATL", "L", 1, 0);
+    clubFrom("W into an empty text", { "", 0, 0 }, { type("W") }, "WAS", "AS", 1, 29);
+    clubFrom("x after ATL", { "ATL", 3, 0 }, { type("x") }, "ATLx", "", 1, -1);
+    clubFrom("backspace inside ATL", { "ATL", 1, 0 }, { backspace }, "TL", "", 1, -1);
 }
 
 void WinComboBoxTest::keys()
 {
     QFETCH(QStringList, items);
+    QFETCH(Start, start);
     QFETCH(Script, events);
     QFETCH(QString, text);
     QFETCH(QString, selected);
     QFETCH(int, notifications);
     QFETCH(int, itemIndex);
-    QFETCH(bool, toEdit);
+    QFETCH(Target, target);
 
     ClubWindow club(items);
-    play(toEdit ? static_cast<QWidget *>(club.box->lineEdit()) : club.box, events);
+    if (target == Target::OpenList && !club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    QLineEdit *edit = club.box->lineEdit();
+    club.box->setText(start.text);
+    if (start.length > 0)
+        edit->setSelection(start.start, start.length);
+    else
+        edit->setCursorPosition(start.start);
+    QAbstractItemView *list = club.box->view();
+    if (target == Target::OpenList) {
+        club.box->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    }
+
+    switch (target) {
+    case Target::Box: play(club.box, events); break;
+    case Target::EditField: play(edit, events); break;
+    case Target::OpenList: play(list, events); break;
+    }
 
     QCOMPARE(club.box->text(), text);
     QCOMPARE(club.selected(), selected);
     QCOMPARE(club.changes.count(), notifications);
     QCOMPARE(club.box->itemIndex(), itemIndex);
     QCOMPARE(club.box->count(), items.size());
+    if (target == Target::OpenList) {
+        // The list stays open and marks the item the text was completed to, or none.
+        QVERIFY(list->window()->isVisible());
+        QCOMPARE(list->currentIndex().isValid() ? list->currentIndex().row() : -1, itemIndex);
+    }
 }
 
 void WinComboBoxTest::returnAndFocusOutKeepTheText_data()

@@ -31,35 +31,6 @@ bool isTypedText(const QKeyEvent *event)
     return !codePoints.isEmpty() && QChar::isPrint(char32_t(codePoints.front()));
 }
 
-// The edit text with its selection and caret, so that QComboBox's own bookkeeping of its current
-// item, which writes the item's text into the edit, can be undone.
-struct EditState
-{
-    QString text;
-    int selectionStart;
-    int selectionLength;
-    int cursor;
-
-    static EditState of(const QLineEdit *edit)
-    {
-        return { edit->text(), edit->selectionStart(), edit->selectionLength(),
-                 edit->cursorPosition() };
-    }
-
-    void restoreTo(QLineEdit *edit) const
-    {
-        if (edit->text() == text)
-            return;
-        edit->setText(text);
-        if (selectionLength <= 0)
-            edit->setCursorPosition(cursor);
-        else if (cursor == selectionStart)
-            edit->setSelection(selectionStart + selectionLength, -selectionLength);
-        else
-            edit->setSelection(selectionStart, selectionLength);
-    }
-};
-
 // What a screen reader finds: the box by its accessible name ("G1: роль") with its text as the
 // value. Qt's own combo box interface names the box by its text on Linux, so a reader would say
 // "роль" for every role list of the window.
@@ -128,6 +99,30 @@ QCompleter *placeholderCompleter()
 }
 
 } // namespace
+
+WinComboBox::EditState WinComboBox::EditState::of(const QLineEdit *edit)
+{
+    return { edit->text(), edit->selectionStart(), edit->selectionLength(),
+             edit->cursorPosition() };
+}
+
+void WinComboBox::EditState::restoreTo(QLineEdit *edit) const
+{
+    if (edit->text() == text)
+        return;
+    edit->setText(text);
+    restoreSelectionTo(edit);
+}
+
+void WinComboBox::EditState::restoreSelectionTo(QLineEdit *edit) const
+{
+    if (selectionLength <= 0)
+        edit->setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        edit->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        edit->setSelection(selectionStart, selectionLength);
+}
 
 // The box's edit field: hands typed characters to the box for completion.
 class WinComboBox::Edit final : public OneLineEdit
@@ -243,18 +238,20 @@ void WinComboBox::clearList()
 
 void WinComboBox::showPopup()
 {
+    const EditState kept = EditState::of(m_edit);
     // The drop-down marks QComboBox's current item, which is brought up to date only here.
     if (currentIndex() != m_itemIndex) {
-        const EditState kept = EditState::of(m_edit);
         QComboBox::setCurrentIndex(m_itemIndex);
         kept.restoreTo(m_edit);
     }
     QComboBox::showPopup();
-    // A text that is no item marks none, so that Return cannot take the first item by chance.
-    if (m_itemIndex < 0 && view()->selectionModel()) {
-        view()->selectionModel()->clear();
-        view()->setCurrentIndex(QModelIndex());
+    m_inList = kept;
+    if (!m_listWatched) {
+        view()->installEventFilter(this);
+        m_listWatched = true;
     }
+    if (m_itemIndex < 0)
+        markItemInList();
 }
 
 void WinComboBox::keyPressEvent(QKeyEvent *event)
@@ -285,9 +282,14 @@ void WinComboBox::wheelEvent(QWheelEvent *event)
 
 bool WinComboBox::completeTyped(const QString &typed)
 {
-    const int caret
-        = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
-    const QString prefix = m_edit->text().left(caret) + typed;
+    // The keystroke makes the text before the caret (or the selection), the character and the
+    // text after it. Completion takes over only when the caret would end up at the end of it.
+    const bool replacing = m_edit->hasSelectedText();
+    const int start = replacing ? m_edit->selectionStart() : m_edit->cursorPosition();
+    const int end = replacing ? m_edit->selectionEnd() : start;
+    if (end < m_edit->text().size())
+        return false;
+    const QString prefix = m_edit->text().left(start) + typed;
     for (int index = 0, end = count(); index < end; ++index) {
         const QString item = itemText(index);
         if (!item.startsWith(prefix, Qt::CaseInsensitive))
@@ -301,6 +303,41 @@ bool WinComboBox::completeTyped(const QString &typed)
         return true;
     }
     return false;
+}
+
+bool WinComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // While the drop-down is open the keys go to its list. Typing still edits the text, with
+    // completion, and the list follows the text; the other keys move in the list.
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isTypedText(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            // The list took the focus, and where the platform does not report that as a
+            // drop-down's the edit field dropped its selection; nothing else can have moved it.
+            if (m_edit->text() == m_inList.text)
+                m_inList.restoreSelectionTo(m_edit);
+            QCoreApplication::sendEvent(m_edit, event);
+            m_inList = EditState::of(m_edit);
+            markItemInList();
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void WinComboBox::markItemInList()
+{
+    QAbstractItemView *list = view();
+    if (m_itemIndex < 0) {
+        // A text that is no item marks none, so that Return cannot take the first item by chance.
+        if (list->selectionModel())
+            list->selectionModel()->clear();
+        list->setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex item = model()->index(m_itemIndex, modelColumn(), rootModelIndex());
+    list->setCurrentIndex(item);
+    list->scrollTo(item);
 }
 
 void WinComboBox::stepItem(int step)

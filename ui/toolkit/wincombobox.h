@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QLineEdit;
+
 namespace quindle::ui {
 
 // An editable drop-down list that behaves like the classic Windows one with auto-completion.
@@ -13,12 +15,14 @@ namespace quindle::ui {
 // it against the items on Return or when focus leaves.
 //
 // What the user does, and what follows:
-// - Typing a character: the text before the caret (the selection's start) plus the character is
-//   the prefix. If an item begins with the prefix, compared without regard to case, the first
-//   such item in list order completes it: the text becomes the prefix as typed followed by the
-//   rest of that item, the rest is selected and the caret stands at the end. That item becomes
-//   the selected item, and changed() is emitted only when it differs from the one selected
-//   before. If no item begins with the prefix, the character is entered as usual.
+// - Typing a character with the caret (or the selection) at the end of the text: the text before
+//   the caret (the selection's start) plus the character is the prefix. If an item begins with
+//   the prefix, compared without regard to case, the first such item in list order completes
+//   it: the text becomes the prefix as typed followed by the rest of that item, the rest is
+//   selected and the caret stands at the end. That item becomes the selected item, and
+//   changed() is emitted only when it differs from the one selected before. If no item begins
+//   with the prefix, or text follows the caret or the selection, the character is entered as
+//   usual.
 // - Every other edit (backspace, delete, cut, paste, drop, undo, a character that completes
 //   nothing) emits changed() once when it changes the text, and leaves no item selected.
 //   Pasted or dropped text keeps only its first line, so the text never holds a line break.
@@ -28,6 +32,8 @@ namespace quindle::ui {
 //   either end of the list it does nothing. The mouse wheel steps the same way, but only in the
 //   box that has the focus, and it does not take the focus. Alt+Up, Alt+Down and F4 open the
 //   drop-down, which starts at the selected item.
+// - Typing while the drop-down is open (characters, backspace, delete) edits the text exactly as
+//   in the closed box, and the open list then marks the selected item, or none.
 //
 // Nothing the program does emits changed(): setText(), setItems(), appendItems(), addItem() and
 // clearList() are silent.
@@ -70,19 +76,38 @@ signals:
     void changed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     class Edit;
 
+    // The edit text with its selection and caret, so that what QComboBox's own bookkeeping
+    // does to them can be undone.
+    struct EditState
+    {
+        QString text;
+        int selectionStart = 0;
+        int selectionLength = 0;
+        int cursor = 0;
+
+        static EditState of(const QLineEdit *edit);
+        // Sets the text and the selection, unless the text is unchanged.
+        void restoreTo(QLineEdit *edit) const;
+        void restoreSelectionTo(QLineEdit *edit) const;
+    };
+
     bool completeTyped(const QString &typed);
     void stepItem(int step);
     void takeEditedText();
     void takeChosenItem(int index);
+    void markItemInList();
 
     Edit *m_edit;
     int m_itemIndex = -1;
+    bool m_listWatched = false;
+    EditState m_inList; // the edit field as typing into the open drop-down left it
 };
 
 } // namespace quindle::ui
