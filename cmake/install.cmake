@@ -1,6 +1,7 @@
-# Desktop integration of the installed program: its menu entry, its icon in the hicolor theme
-# (the SVG source and the PNGs rendered from it) and the README. The program itself is installed
-# by app/CMakeLists.txt.
+# Desktop integration and documentation of the installed program: its menu entry, its icon in
+# the hicolor theme (the SVG source and the PNGs rendered from it), the README, the licence as a
+# machine-readable copyright file, and the changelog. The program itself is installed by
+# app/CMakeLists.txt.
 if(NOT QUINDLE_BUILD_UI)
     return()
 endif()
@@ -15,4 +16,36 @@ foreach(size IN ITEMS 16 32 48 64 128 256)
             DESTINATION ${quindle_icon_theme}/${size}x${size}/apps
             RENAME quindle.png)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The changelog is installed compressed, as Debian wants it. gzip -n
+# leaves out the name and the time stamp, so the same source always gives the same bytes.
+find_program(QUINDLE_GZIP gzip REQUIRED)
+set(quindle_compressed)
+foreach(source IN ITEMS packaging/changelog)
+    get_filename_component(name ${source} NAME)
+    set(copy ${CMAKE_BINARY_DIR}/doc/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+                       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${copy}
+                       COMMAND ${QUINDLE_GZIP} -9nf ${copy}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+                       VERBATIM)
+    list(APPEND quindle_compressed ${copy}.gz)
+endforeach()
+add_custom_target(quindle_docs ALL DEPENDS ${quindle_compressed})
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The copyright file in Debian's machine-readable format, made from LICENSE: its copyright line,
+# and its terms as the licence text, each line indented by one blank and each empty line a dot.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE quindle_licence)
+if(NOT quindle_licence MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)")
+    message(FATAL_ERROR "LICENSE: no copyright line followed by the terms")
+endif()
+set(QUINDLE_COPYRIGHT "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" quindle_terms)
+string(REPLACE "\n\n" "\n.\n" quindle_terms "${quindle_terms}")
+string(REPLACE "\n" "\n " QUINDLE_LICENSE_TERMS " ${quindle_terms}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
