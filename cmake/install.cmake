@@ -1,7 +1,7 @@
 # Desktop integration and documentation of the installed program: its menu entry, its icon in
-# the hicolor theme (the SVG source and the PNGs rendered from it), the README, the licence as a
-# machine-readable copyright file, and the changelog. The program itself is installed by
-# app/CMakeLists.txt.
+# the hicolor theme (the SVG source and the PNGs rendered from it), its manual page, the README,
+# the licence as a machine-readable copyright file, and the changelog. The program itself is
+# installed by app/CMakeLists.txt.
 if(NOT QUINDLE_BUILD_UI)
     return()
 endif()
@@ -17,11 +17,11 @@ foreach(size IN ITEMS 16 32 48 64 128 256)
             RENAME quindle.png)
 endforeach()
 
-# The changelog is installed compressed, as Debian wants it. gzip -n
+# The manual page and the changelog are installed compressed, as Debian wants them. gzip -n
 # leaves out the name and the time stamp, so the same source always gives the same bytes.
 find_program(QUINDLE_GZIP gzip REQUIRED)
 set(quindle_compressed)
-foreach(source IN ITEMS packaging/changelog)
+foreach(source IN ITEMS docs/quindle.1 packaging/changelog)
     get_filename_component(name ${source} NAME)
     set(copy ${CMAKE_BINARY_DIR}/doc/${name})
     add_custom_command(OUTPUT ${copy}.gz
@@ -32,6 +32,7 @@ foreach(source IN ITEMS packaging/changelog)
     list(APPEND quindle_compressed ${copy}.gz)
 endforeach()
 add_custom_target(quindle_docs ALL DEPENDS ${quindle_compressed})
+install(FILES ${CMAKE_BINARY_DIR}/doc/quindle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The copyright file in Debian's machine-readable format, made from LICENSE: its copyright line,
