@@ -1,15 +1,19 @@
-# Desktop integration and documentation of the installed program: its menu entry, its icon in
-# the hicolor theme (the SVG source and the PNGs rendered from it), its manual page, the README,
-# the licence as a machine-readable copyright file, and the changelog. The program itself is
-# installed by app/CMakeLists.txt.
+# Desktop integration and documentation of the installed program: its menu entry and AppStream
+# metainfo (both named by the program's id), its icon in the hicolor theme (the SVG source and
+# the PNGs rendered from it), its manual page, the README, the licence as a machine-readable
+# copyright file, and the changelog. The program itself is installed by app/CMakeLists.txt.
 if(NOT QUINDLE_BUILD_UI)
     return()
 endif()
 
+set(quindle_id io.github.quindle.Quindle)
 set(quindle_assets ${PROJECT_SOURCE_DIR}/assets)
 set(quindle_icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
-install(FILES ${quindle_assets}/quindle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${quindle_assets}/${quindle_id}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${quindle_assets}/${quindle_id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${quindle_assets}/quindle.svg DESTINATION ${quindle_icon_theme}/scalable/apps)
 foreach(size IN ITEMS 16 32 48 64 128 256)
     install(FILES ${quindle_assets}/icons/${size}.png
