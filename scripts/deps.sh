@@ -6,6 +6,7 @@ quindle_packages=(
     clang libclang-rt-14-dev
     fonts-wine fontconfig
     xvfb xauth xdotool imagemagick
+    lintian appstream desktop-file-utils
 )
 
 quindle_install_missing() {
