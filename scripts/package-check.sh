@@ -7,7 +7,8 @@
 # - appstreamcli: the metainfo file valid on its own and together with the desktop entry and
 #   icon it names, as installed (no network, so the screenshots' addresses are not fetched);
 # - desktop-file-validate: the desktop entry without error or warning;
-# - the package's version is the newest one of its changelog and of the metainfo's releases.
+# - the package's version is the newest one of its changelog and of the metainfo's releases,
+#   and the one the manual page names.
 # The package goes into a temporary folder; the build folder is only read.
 # Exits 77 (a skipped test for CTest) when one of the tools is missing.
 set -euo pipefail
@@ -54,9 +55,12 @@ changelog_version="$(zcat "$share/doc/quindle/changelog.gz" \
     | dpkg-parsechangelog -l - -S Version)"
 release_version="$(grep -o -m1 '<release version="[^"]*"' "$share"/metainfo/*.metainfo.xml \
     | cut -d'"' -f2)"
-echo "package $version, changelog $changelog_version, metainfo $release_version"
+manual_version="$(zcat "$share/man/man1/quindle.1.gz" | sed -n 's/^\.TH .* "Quindle \([^"]*\)".*/\1/p')"
+echo "package $version, changelog $changelog_version, metainfo $release_version," \
+    "manual page $manual_version"
 [ "$changelog_version" = "$version" ] || failed+=("changelog version")
 [ "$release_version" = "$version" ] || failed+=("metainfo release")
+[ "$manual_version" = "$version" ] || failed+=("manual page version")
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "package-check: failed: ${failed[*]}" >&2
