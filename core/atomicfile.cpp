@@ -3,10 +3,12 @@
 #include "core/errors.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <random>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,16 @@ namespace {
 int systemOpen(const char *path, int flags, mode_t mode)
 {
     return ::open(path, flags, mode);
+}
+
+// Naming a file known only by its descriptor needs the right to read any folder's entries with
+// AT_EMPTY_PATH; anyone may name it through /proc, as the system's manual for O_TMPFILE shows.
+int systemLink(int fd, const char *path)
+{
+    if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0)
+        return 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 
 [[noreturn]] void fail(int err)
@@ -35,30 +47,51 @@ constexpr std::string_view kTemporaryStem = ".quindle-";
 constexpr std::string_view kLetters
     = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kRandomLetters = 8;
+// Permission bits a save never gives its file: it writes text, never a program.
+constexpr mode_t kNeverGiven = 07777 & ~mode_t(0666);
 
-// A short random name: the lineup file's own name may already be near the file system's limit,
-// so the temporary name must not grow from it.
+// ".quindle-", this process's id, "-" and random letters. Short: the lineup file's own name may
+// already be near the file system's limit, so the temporary name must not grow from it. The id
+// tells a leftover of a save that was killed from the file of a save still running.
 std::string temporaryName(const std::string &prefix)
 {
     static std::mt19937 random { std::random_device {}() ^ static_cast<unsigned>(::getpid()) };
     std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    std::string name = prefix + std::string(kTemporaryStem);
+    std::string name = prefix + std::string(kTemporaryStem) + std::to_string(::getpid()) + "-";
     for (std::size_t i = 0; i < kRandomLetters; ++i)
         name += kLetters[pick(random)];
     return name;
 }
 
-bool isTemporaryName(std::string_view name)
+// The id of the process a temporary file's name carries, or 0 for any other name.
+pid_t processInName(std::string_view name)
 {
-    if (!name.starts_with(kTemporaryStem) || name.size() != kTemporaryStem.size() + kRandomLetters)
-        return false;
+    if (!name.starts_with(kTemporaryStem))
+        return 0;
     name.remove_prefix(kTemporaryStem.size());
-    return name.find_first_not_of(kLetters) == std::string_view::npos;
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || name.size() - dash - 1 != kRandomLetters
+        || name.find_first_not_of(kLetters, dash + 1) != std::string_view::npos
+        || name.starts_with('0'))
+        return 0;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    return error == std::errc() && end == name.data() + dash ? pid : 0;
 }
 
-// Removes the temporary files in the folder open as `folder`. The caller holds the folder's
-// lock exclusively, so none of them belongs to a running save.
-int removeTemporaryFiles(int folder)
+bool processIsGone(pid_t pid)
+{
+    // EPERM: it exists, and belongs to another user.
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool isLeftover(const struct stat &info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1
+        && (info.st_mode & kNeverGiven) == 0;
+}
+
+int removeLeftovers(int folder)
 {
     // Reading a folder sets its access time, and as every save changes the folder, relatime
     // lets each save's listing set it again: one more inode for the save's fsync to write, a
@@ -76,101 +109,122 @@ int removeTemporaryFiles(int folder)
     }
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
+        const pid_t pid = processInName(entry->d_name);
         struct stat info;
-        if (isTemporaryName(entry->d_name)
-            && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(info.st_mode) && ::unlinkat(folder, entry->d_name, 0) == 0)
+        if (pid > 0 && processIsGone(pid)
+            && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && isLeftover(info)
+            && ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(dir);
     return removed;
 }
 
-bool lockFolder(int folder, int how)
-{
-    while (::flock(folder, how) != 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
-// The folder a save writes into, locked for as long as the save runs.
-//
-// A save killed part-way cannot remove its temporary file; the lock tells such a leftover from
-// the file of a save still running. Every save holds the folder's lock shared; removing
-// leftovers takes it exclusively, which succeeds only while no save runs there, in this or any
-// other process. A killed save's lock goes with its process. Locking is best effort: a folder
-// that cannot be opened or locked (no read permission, a file system without locks) is saved
-// into all the same, only without the clean-up.
-class FolderLock
+// The folder a save writes into, open for as long as the save runs.
+class Folder
 {
 public:
-    explicit FolderLock(const std::string &prefix)
+    explicit Folder(const std::string &prefix)
         : m_fd(::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     { }
-    ~FolderLock()
+    ~Folder()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
 
-    int fd() const { return m_fd; }
-
-    // Removes the leftovers of saves no longer running, if no save is running in the folder now.
-    int removeLeftovers()
-    {
-        if (m_fd < 0 || !lockFolder(m_fd, LOCK_EX | LOCK_NB))
-            return 0;
-        const int removed = removeTemporaryFiles(m_fd);
-        ::flock(m_fd, LOCK_UN);
-        return removed;
-    }
-
-    // Holds the folder for a save. A clean-up elsewhere holds it only for a moment.
-    void holdForSave()
+    // A folder that cannot be opened (no read permission) is saved into all the same, only
+    // without the clean-up and the final flush.
+    int removeLeftovers() const { return m_fd >= 0 ? quindle::removeLeftovers(m_fd) : 0; }
+    // Makes the rename itself durable. Best effort: the new content is complete either way.
+    void sync() const
     {
         if (m_fd >= 0)
-            lockFolder(m_fd, LOCK_SH);
+            ::fsync(m_fd);
     }
 
 private:
     int m_fd;
 };
 
-// The new content under a temporary name beside the target. Until it has been renamed over the
-// target, destroying it closes and removes it, so a failed save leaves nothing behind.
+// The new content, in a file beside the target that only this save knows. Until it has been
+// renamed over the target, destroying it closes it and removes the name it was given, if that
+// still names this file, so a failed save leaves nothing behind and takes nothing else.
 class TemporaryFile
 {
 public:
-    TemporaryFile(const FileOps &ops, const std::string &prefix, mode_t mode)
+    enum Kind { Anonymous, Named };
+
+    // An anonymous file has no name yet; where the system refuses one, the object is left
+    // unopened (see opened()). A named one gets its name at once.
+    TemporaryFile(const FileOps &ops, const std::string &prefix, mode_t mode, Kind kind)
         : m_ops(ops)
+        , m_prefix(prefix)
     {
-        // A name clash can only come from another save, or a leftover of a crashed one; a few
-        // fresh names settle it.
+        if (kind == Anonymous) {
+            m_fd = m_ops.open(prefix.empty() ? "." : prefix.c_str(),
+                              O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            // Anonymous files are the better way, not the only one: where the file system has
+            // none (EOPNOTSUPP, or EISDIR from a system that predates them), or refuses one for
+            // any other reason (EPERM in a folder that has been removed), the named file tells
+            // what is wrong, if anything.
+            return;
+        }
+        // A name clash can only come from another save of this process's id, a leftover of an
+        // earlier process; a few fresh names settle it.
         for (int attempt = 0;; ++attempt) {
             m_path = temporaryName(prefix);
             m_fd = m_ops.open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0)
-                return;
+                break;
             const int err = errno;
+            m_path.clear();
             if ((err != EEXIST && err != EINTR) || attempt == 99)
                 fail(err);
         }
+        remember();
     }
 
     ~TemporaryFile()
     {
         if (m_fd >= 0)
             m_ops.close(m_fd);
-        if (!m_renamed)
+        struct stat info;
+        if (!m_path.empty() && !m_renamed && ::lstat(m_path.c_str(), &info) == 0
+            && info.st_dev == m_dev && info.st_ino == m_ino)
             ::unlink(m_path.c_str());
     }
 
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    bool opened() const { return m_fd >= 0; }
+
+    // Gives an anonymous file its temporary name. False, with the file closed and gone, where
+    // the system gives no way to name it: no /proc, or a /proc that is not this user's (a
+    // process that changed its user), and no right to name a descriptor directly. A folder that
+    // really refuses the name refuses the named file the caller then makes, with its own error.
+    bool giveName()
+    {
+        for (int attempt = 0;; ++attempt) {
+            std::string path = temporaryName(m_prefix);
+            if (m_ops.link(m_fd, path.c_str()) == 0) {
+                m_path = std::move(path);
+                remember();
+                return true;
+            }
+            const int err = errno;
+            if (err == ENOENT || err == EACCES || err == EPERM) {
+                m_ops.close(m_fd);
+                m_fd = -1;
+                return false;
+            }
+            if ((err != EEXIST && err != EINTR) || attempt == 99)
+                fail(err);
+        }
+    }
 
     void writeAll(std::string_view bytes)
     {
@@ -225,9 +279,22 @@ public:
     }
 
 private:
+    // What the name stands for now, so that only this file is ever removed under it.
+    void remember()
+    {
+        struct stat info;
+        if (::fstat(m_fd, &info) == 0) {
+            m_dev = info.st_dev;
+            m_ino = info.st_ino;
+        }
+    }
+
     const FileOps &m_ops;
-    std::string m_path;
+    std::string m_prefix;
+    std::string m_path; // empty while the file has no name
     int m_fd = -1;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
     bool m_renamed = false;
 };
 
@@ -235,13 +302,12 @@ private:
 
 int removeStaleTemporaryFiles(const std::string &folder)
 {
-    FolderLock lock(folder);
-    return lock.removeLeftovers();
+    return Folder(folder).removeLeftovers();
 }
 
 const FileOps &FileOps::system()
 {
-    static const FileOps ops { systemOpen, ::write, ::fsync, ::close, ::rename };
+    static const FileOps ops { systemOpen, ::write, ::fsync, ::close, systemLink, ::rename };
     return ops;
 }
 
@@ -261,20 +327,32 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     }
 
     const std::string prefix = folderPrefix(path);
-    FolderLock folder(prefix);
+    const Folder folder(prefix);
     folder.removeLeftovers();
-    folder.holdForSave();
     // A new file gets 0666 less the umask from the system itself; a replaced one its former bits.
-    TemporaryFile file(ops, prefix, exists ? S_IRUSR | S_IWUSR : 0666);
-    if (exists)
-        file.copyPermissions(former);
-    file.writeAll(bytes);
-    file.sync();
-    file.close();
-    file.renameTo(path);
-    // Makes the rename itself durable. Best effort: the new content is complete either way.
-    if (folder.fd() >= 0)
-        ::fsync(folder.fd());
+    const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
+    const auto fill = [&](TemporaryFile &file) {
+        if (exists)
+            file.copyPermissions(former);
+        file.writeAll(bytes);
+        file.sync();
+    };
+    std::optional<TemporaryFile> file;
+    file.emplace(ops, prefix, mode, TemporaryFile::Anonymous);
+    if (file->opened()) {
+        fill(*file);
+        if (!file->giveName())
+            file.reset();
+    } else {
+        file.reset();
+    }
+    if (!file) {
+        file.emplace(ops, prefix, mode, TemporaryFile::Named);
+        fill(*file);
+    }
+    file->close();
+    file->renameTo(path);
+    folder.sync();
 }
 
 } // namespace quindle

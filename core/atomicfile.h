@@ -15,32 +15,42 @@ struct FileOps
     ssize_t (*write)(int fd, const void *data, std::size_t size);
     int (*fsync)(int fd);
     int (*close)(int fd);
+    // Gives the anonymous file open as `fd` the name `path` (linkat).
+    int (*link)(int fd, const char *path);
     int (*rename)(const char *from, const char *to);
 
     static const FileOps &system();
 };
 
-// Replaces the file at `path` with `bytes`, all or nothing.
+// Replaces the file at `path` with `bytes`, all or nothing, without ever waiting on another
+// process: no lock is taken, and nothing another user or program does in the folder can hold a
+// save up.
 //
-// The new content is written beside the file under a temporary name in the same folder, flushed
-// to disk, given the former file's permissions, and only then renamed over `path`. On any
-// failure the former file is left byte for byte as it was, the temporary file is removed, and
-// InOutError is thrown with the code of the failing step (5 when an existing file may not be
-// written, 112 on a full disk, 3 for a name too long or a missing folder).
+// The new content is written into an anonymous file in the same folder (O_TMPFILE), flushed to
+// disk and given the former file's permissions; only then is it linked under a temporary name
+// and renamed over `path`. Where the file system has no anonymous files, it is written under the
+// temporary name from the start. On any failure the former file is left byte for byte as it was,
+// the save's own temporary file (and nothing else) is removed, and InOutError is thrown with the
+// code of the failing step (5 when an existing file may not be written, 112 on a full disk, 3 for
+// a name too long or a missing folder).
 //
 // Because the file is replaced rather than overwritten, saving needs write permission on the
 // folder, a symbolic link at `path` is replaced by a plain file, and other hard links to the
 // former file keep the former content. A new file gets 0666 less the umask.
 //
-// A save killed part-way leaves its temporary file (".quindle-" and eight letters or digits)
-// behind; the next save into the same folder removes it, as removeStaleTemporaryFiles does.
+// A save killed part-way leaves nothing behind while its file is anonymous; killed between the
+// link and the rename (or at any point where there are no anonymous files), it leaves its
+// temporary file, ".quindle-" followed by the saving process's id, "-" and eight letters or
+// digits. Each save first removes such leftovers, as removeStaleTemporaryFiles does.
 void replaceFile(const std::string &path, std::string_view bytes,
                  const FileOps &ops = FileOps::system());
 
-// Removes the temporary files that saves into `folder` (empty: the working directory) left
-// when they were killed, and returns how many. A save holds its folder locked while it runs, in
-// whatever process, so the file of a running save is never taken; while one runs, nothing is
-// removed. A folder that cannot be read or locked is left as it is.
+// Removes from `folder` (empty: the working directory) the temporary files of saves that were
+// killed, and returns how many. A file is removed only when everything shows it is one: its name
+// is a temporary file's and carries the id of a process that no longer exists, and it is a plain
+// file of the user running this, with one link, and no permission bits a save never gives
+// (execute, set-id, sticky). Anything else is left alone: another user's file, a hard link, the
+// file of a save still running. A folder that cannot be read is left as it is.
 int removeStaleTemporaryFiles(const std::string &folder = {});
 
 } // namespace quindle

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // Fault injection through the FileOps seam: the calls of one kind numbered from..to fail with
 // `err`. Plain functions cannot capture, so the plan lives here, reset by each test.
-enum Call { Open, Write, Fsync, Close, Rename, CallCount };
+enum Call { Open, Write, Fsync, Close, Link, Rename, CallCount };
 
 struct FaultPlan
 {
@@ -30,6 +30,7 @@ struct FaultPlan
     int err = 0;
     std::size_t chunk = 0; // the most one write takes; 0: all it is given
     bool interrupt = false; // every other write is interrupted before it writes anything
+    bool noAnonymousFiles = false; // the file system refuses O_TMPFILE
     int calls[CallCount] = {};
 };
 FaultPlan plan;
@@ -45,6 +46,10 @@ bool failsNow(Call call)
 
 int faultyOpen(const char *path, int flags, mode_t mode)
 {
+    if (plan.noAnonymousFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return failsNow(Open) ? -1 : ::open(path, flags, mode);
 }
 
@@ -72,12 +77,19 @@ int faultyClose(int fd)
     return fails ? -1 : result;
 }
 
+int faultyLink(int fd, const char *path)
+{
+    return failsNow(Link) ? -1 : FileOps::system().link(fd, path);
+}
+
 int faultyRename(const char *from, const char *to)
 {
     return failsNow(Rename) ? -1 : ::rename(from, to);
 }
 
-const FileOps faulty { faultyOpen, faultyWrite, faultyFsync, faultyClose, faultyRename };
+const FileOps faulty {
+    faultyOpen, faultyWrite, faultyFsync, faultyClose, faultyLink, faultyRename
+};
 
 const std::string kName = "ATLdov.dbm";
 
@@ -152,13 +164,13 @@ TEST_F(ReplaceFile, PartialAndInterruptedWritesGiveTheWholeContent)
 
 TEST_F(ReplaceFile, FailureAtAnyStepLeavesTheFormerFile)
 {
-    static const struct
+    const struct
     {
         const char *name;
         Call call;
         int err;
         int code;
-        const char *message;
+        std::string message;
     } cases[] = {
         { "too many open files", Open, EMFILE, 4, "Too many open files" },
         { "folder not writable", Open, EACCES, 5, "File access denied" },
@@ -167,34 +179,45 @@ TEST_F(ReplaceFile, FailureAtAnyStepLeavesTheFormerFile)
         { "quota exceeded on flush", Fsync, EDQUOT, 112, "I/O error 112" },
         { "disk full on flush", Fsync, ENOSPC, 112, "I/O error 112" },
         { "disk full on close", Close, ENOSPC, 112, "I/O error 112" },
+        { "disk full on link", Link, ENOSPC, 112, "I/O error 112" },
+        { "too many links", Link, EMLINK, EMLINK, "I/O error " + std::to_string(EMLINK) },
         { "rename refused", Rename, EACCES, 5, "File access denied" },
         { "disk full on rename", Rename, ENOSPC, 112, "I/O error 112" },
     };
-    for (const bool formerExists : { true, false }) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (formerExists ? ", replacing" : ", new file"));
-            fs::remove(kName);
-            if (formerExists)
-                put(kName, content('o'), 0640);
-            plan = {};
-            plan.call = c.call;
-            plan.from = 1;
-            plan.to = INT_MAX;
-            plan.err = c.err;
-            try {
-                replaceFile(kName, content('n'), faulty);
-                ADD_FAILURE() << "no error";
-            } catch (const InOutError &e) {
-                EXPECT_EQ(e.code(), c.code);
-                EXPECT_STREQ(e.what(), c.message);
-            }
-            EXPECT_EQ(plan.calls[c.call], 1) << "gave up at the first failure";
-            if (formerExists) {
-                EXPECT_EQ(read(kName), content('o'));
-                EXPECT_EQ(modeOf(kName), 0640u);
-                EXPECT_EQ(entries(), std::set<std::string> { kName });
-            } else {
-                EXPECT_EQ(entries(), std::set<std::string> {});
+    for (const bool anonymous : { true, false }) {
+        for (const bool formerExists : { true, false }) {
+            for (const auto &c : cases) {
+                // Without anonymous files the file is named from the start and never linked.
+                if (!anonymous && c.call == Link)
+                    continue;
+                SCOPED_TRACE(std::string(c.name) + (formerExists ? ", replacing" : ", new file")
+                             + (anonymous ? "" : ", no anonymous files"));
+                fs::remove(kName);
+                if (formerExists)
+                    put(kName, content('o'), 0640);
+                plan = {};
+                plan.noAnonymousFiles = !anonymous;
+                plan.call = c.call;
+                plan.from = 1;
+                plan.to = INT_MAX;
+                plan.err = c.err;
+                try {
+                    replaceFile(kName, content('n'), faulty);
+                    ADD_FAILURE() << "no error";
+                } catch (const InOutError &e) {
+                    EXPECT_EQ(e.code(), c.code);
+                    EXPECT_EQ(e.what(), c.message);
+                }
+                // A refused anonymous file is tried again named, which then tells the error.
+                EXPECT_EQ(plan.calls[c.call], anonymous && c.call == Open ? 2 : 1)
+                    << "gave up at the first failure";
+                if (formerExists) {
+                    EXPECT_EQ(read(kName), content('o'));
+                    EXPECT_EQ(modeOf(kName), 0640u);
+                    EXPECT_EQ(entries(), std::set<std::string> { kName });
+                } else {
+                    EXPECT_EQ(entries(), std::set<std::string> {});
+                }
             }
         }
     }
@@ -226,14 +249,53 @@ TEST_F(ReplaceFile, DiskFullAtAnyWriteLeavesTheFormerFile)
 
 TEST_F(ReplaceFile, TemporaryNameClashesAreRetried)
 {
-    plan.call = Open;
-    plan.from = 1;
-    plan.to = 3;
-    plan.err = EEXIST;
-    replaceFile(kName, "abc", faulty);
-    EXPECT_EQ(read(kName), "abc");
-    EXPECT_EQ(plan.calls[Open], 4);
-    EXPECT_EQ(entries(), std::set<std::string> { kName });
+    // The anonymous file is named with link, a file of its own with open.
+    for (const Call call : { Link, Open }) {
+        plan = {};
+        plan.noAnonymousFiles = call == Open;
+        plan.call = call;
+        plan.from = 1;
+        plan.to = 3;
+        plan.err = EEXIST;
+        replaceFile(kName, "abc", faulty);
+        EXPECT_EQ(read(kName), "abc");
+        EXPECT_EQ(plan.calls[call], 4);
+        EXPECT_EQ(entries(), std::set<std::string> { kName });
+    }
+}
+
+TEST_F(ReplaceFile, WithoutAnonymousFilesTheFileIsNamedFromTheStart)
+{
+    static const struct
+    {
+        const char *name;
+        bool noAnonymousFiles;
+        int linkErr; // 0: link works
+        int opens, links;
+    } cases[] = {
+        { "anonymous file, linked", false, 0, 1, 1 },
+        { "no anonymous files", true, 0, 1, 0 },
+        // No /proc, or not this user's, and no right to name a descriptor: the content is
+        // written again, named.
+        { "anonymous file that cannot be named, no /proc", false, ENOENT, 2, 1 },
+        { "anonymous file that cannot be named, /proc not ours", false, EACCES, 2, 1 },
+        { "anonymous file that cannot be named, not permitted", false, EPERM, 2, 1 },
+    };
+    for (const auto &c : cases) {
+        put(kName, "old", 0640);
+        plan = {};
+        plan.noAnonymousFiles = c.noAnonymousFiles;
+        plan.call = Link;
+        plan.from = 1;
+        plan.to = c.linkErr ? 1 : 0;
+        plan.err = c.linkErr;
+        replaceFile(kName, content('n'), faulty);
+        EXPECT_EQ(read(kName), content('n')) << c.name;
+        EXPECT_EQ(modeOf(kName), 0640u) << c.name;
+        EXPECT_EQ(plan.calls[Open], c.opens) << c.name;
+        EXPECT_EQ(plan.calls[Link], c.links) << c.name;
+        EXPECT_EQ(entries(), std::set<std::string> { kName }) << c.name;
+    }
 }
 
 TEST_F(ReplaceFile, UnusablePathsFailBeforeAnythingIsWritten)

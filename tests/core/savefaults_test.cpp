@@ -293,6 +293,11 @@ void step(const char *call, bool after)
     errno = err;
 }
 
+int systemLink(int fd, const char *path)
+{
+    return FileOps::system().link(fd, path);
+}
+
 template<auto call, typename... Args> auto stepped(const char *name, Args... args)
 {
     step(name, false);
@@ -311,6 +316,7 @@ const FileOps killing {
     },
     [](int fd) { return stepped<::fsync>("fsync", fd); },
     [](int fd) { return stepped<::close>("close", fd); },
+    [](int fd, const char *path) { return stepped<systemLink>("link", fd, path); },
     [](const char *from, const char *to) { return stepped<::rename>("rename", from, to); },
 };
 
@@ -442,70 +448,6 @@ TEST_F(SaveFaults, KilledAtRandomMomentsLeavesAWholeFile)
               << "): former file kept " << formerKept << ", new file complete " << newComplete
               << ", leftovers removed " << m_leftovers << "\n";
     ::munmap(progress, sizeof(Progress));
-}
-
-// A save that stops at its first write until told to go on, in a child process.
-int gate[2], ready[2];
-
-ssize_t gatedWrite(int fd, const void *data, std::size_t size)
-{
-    static bool stopped = false;
-    if (!stopped) {
-        stopped = true;
-        char c = 'w';
-        if (::write(ready[1], &c, 1) != 1 || ::read(gate[0], &c, 1) != 1)
-            ::_exit(3);
-    }
-    return ::write(fd, data, size);
-}
-
-TEST_F(SaveFaults, OnlyLeftoversOfSavesNoLongerRunningAreRemoved)
-{
-    // Names a save would never give its temporary file, and what is not a plain file.
-    static const char *const kept[]
-        = { ".quindle-abc",      ".quindle-abcdefghi", ".quindle-abcd-fgh", "quindle-abcdefgh",
-            ".Quindle-abcdefgh", ".quindle-folder12",  ".quindle-link1234" };
-    for (const char *name : kept)
-        std::ofstream(name) << "keep";
-    fs::remove(".quindle-folder12");
-    fs::create_directory(".quindle-folder12");
-    fs::remove(".quindle-link1234");
-    fs::create_symlink(kFile, ".quindle-link1234");
-
-    ASSERT_EQ(::pipe(gate), 0);
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FileOps gated = FileOps::system();
-        gated.write = gatedWrite;
-        saveLineup("ATL", lineup(1), gated);
-        ::_exit(0);
-    }
-    char c;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    // A killed save's file, come after the child's save had cleaned up.
-    std::ofstream(".quindle-Stale123") << "a killed save's";
-
-    // While the child's save runs, neither the clean-up nor another save takes anything.
-    std::set<std::string> during = entries();
-    EXPECT_EQ(during.size(), std::size(kept) + 2) << "the child's temporary file is there";
-    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
-    saveLineup("BOS", lineup(2));
-    during.insert("BOSdov.dbm");
-    EXPECT_EQ(entries(), during);
-
-    ASSERT_EQ(::write(gate[1], "g", 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(readFile(kFile), bytesOf(lineup(1)));
-    for (const int fd : { gate[0], gate[1], ready[0], ready[1] })
-        ::close(fd);
-
-    EXPECT_EQ(removeStaleTemporaryFiles(), 1);
-    std::set<std::string> after(std::begin(kept), std::end(kept));
-    after.insert({ kFile, "BOSdov.dbm" });
-    EXPECT_EQ(entries(), after);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ inline std::optional<std::string> reportAsNobody(const std::function<std::string
         if (::geteuid() == 0
             && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
+        // Changing its user made the child undumpable, which gives its /proc entries to root;
+        // a process nobody started owns them.
+        ::prctl(PR_SET_DUMPABLE, 1);
         const std::string report = work();
         const bool sent = ::write(channel[1], report.data(), report.size())
             == static_cast<ssize_t>(report.size());

@@ -1,0 +1,319 @@
+// Saves in a folder that other processes and other users use too: a save deletes nothing it did
+// not make (a file that only looks like a leftover of a killed save is kept), never waits on a
+// lock another process holds, and saves of two users in one folder never fail each other.
+
+#include "core/atomicfile.h"
+#include "core/lineupfile.h"
+#include "tempfolder.h"
+#include "unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFile = "ATLdov.dbm";
+
+std::string readFile(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+std::string bytesOf(const SheetValues &values)
+{
+    return encodeLineup(composeLineup(values));
+}
+
+// The id of a process that has ended (and been waited for).
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Refuses anonymous files, as a file system without them does: the file is named from the
+// start.
+int openWithoutAnonymousFiles(const char *path, int flags, mode_t mode)
+{
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+class SharedFolder : public ::testing::Test
+{
+protected:
+    std::set<std::string> entries() const { return m_temp.entries(); }
+    test::TempFolder m_temp { true };
+};
+
+TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
+{
+    const std::string ended = std::to_string(endedProcess());
+    const std::string leftover = ".quindle-" + ended + "-abcdEF12";
+    const auto plain = [](mode_t mode) {
+        return [mode](const std::string &name) {
+            std::ofstream(name) << "keep";
+            ::chmod(name.c_str(), mode);
+        };
+    };
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char *name;
+        std::string file;
+        std::function<void(const std::string &)> make;
+        bool removed;
+    } cases[] = {
+        { "a killed save's file", leftover, plain(0644), true },
+        { "a killed save's file, private", ".quindle-" + ended + "-Zz000000", plain(0600), true },
+        { "a settings file", ".quindle-settings", plain(0644), false },
+        { "no process id", ".quindle-abcdefgh", plain(0644), false },
+        { "a process that runs", ".quindle-1-abcdefgh", plain(0644), false },
+        { "this process", ".quindle-" + std::to_string(::getpid()) + "-abcdefgh", plain(0644),
+          false },
+        { "a leading zero", ".quindle-0" + ended + "-abcdefgh", plain(0644), false },
+        { "seven letters", ".quindle-" + ended + "-abcdefg", plain(0644), false },
+        { "another stem", ".Quindle-" + ended + "-abcdefgh", plain(0644), false },
+        { "executable", ".quindle-" + ended + "-exec0000", plain(0755), false },
+        { "set-group-id", ".quindle-" + ended + "-setgid00", plain(02644), false },
+        { "a hard link", ".quindle-" + ended + "-link0000",
+          [](const std::string &name) {
+              std::ofstream("original") << "keep";
+              fs::create_hard_link("original", name);
+          },
+          false },
+        { "a symbolic link", ".quindle-" + ended + "-symlink0",
+          [](const std::string &name) { fs::create_symlink(kFile, name); }, false },
+        { "a folder", ".quindle-" + ended + "-folder00",
+          [](const std::string &name) { fs::create_directory(name); }, false },
+        // Only root can make a file another user's.
+        { "another user's", ".quindle-" + ended + "-nobody00",
+          [root](const std::string &name) {
+              std::ofstream(name) << "keep";
+              if (root)
+                  EXPECT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+          },
+          !root },
+    };
+    for (const bool anonymous : { true, false }) {
+        SCOPED_TRACE(anonymous ? "anonymous files" : "no anonymous files");
+        for (const auto &c : cases)
+            c.make(c.file);
+        std::set<std::string> kept = entries();
+        for (const auto &c : cases) {
+            if (c.removed)
+                kept.erase(c.file);
+        }
+        FileOps ops = FileOps::system();
+        if (!anonymous)
+            ops.open = openWithoutAnonymousFiles;
+        saveLineup("ATL", SheetValues::designed(), ops);
+        kept.insert(kFile);
+        EXPECT_EQ(entries(), kept);
+        for (const auto &c : cases) {
+            if (!c.removed && fs::is_regular_file(fs::symlink_status(c.file)))
+                EXPECT_EQ(readFile(c.file), "keep") << c.name;
+        }
+        EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+        for (const std::string &name : entries())
+            fs::remove_all(name);
+    }
+}
+
+// A save that stops at its first write until told to go on, in a child process.
+int gate[2], ready[2];
+
+ssize_t gatedWrite(int fd, const void *data, std::size_t size)
+{
+    static bool stopped = false;
+    if (!stopped) {
+        stopped = true;
+        char c = 'w';
+        if (::write(ready[1], &c, 1) != 1 || ::read(gate[0], &c, 1) != 1)
+            ::_exit(3);
+    }
+    return ::write(fd, data, size);
+}
+
+TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
+{
+    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileOps gated = FileOps::system();
+        gated.open = openWithoutAnonymousFiles;
+        gated.write = gatedWrite;
+        SheetValues values = SheetValues::designed();
+        values.list[157] = "child";
+        saveLineup("ATL", values, gated);
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const std::set<std::string> during = entries();
+    ASSERT_EQ(during.size(), 1u) << "the child's temporary file";
+
+    // Neither the clean-up nor another save takes it.
+    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+    saveLineup("BOS", SheetValues::designed());
+    std::set<std::string> expected = during;
+    expected.insert("BOSdov.dbm");
+    EXPECT_EQ(entries(), expected);
+
+    ASSERT_EQ(::write(gate[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int fd : { gate[0], gate[1], ready[0], ready[1] })
+        ::close(fd);
+    SheetValues values = SheetValues::designed();
+    values.list[157] = "child";
+    EXPECT_EQ(readFile(kFile), bytesOf(values));
+    EXPECT_EQ(entries(), (std::set<std::string> { kFile, "BOSdov.dbm" }));
+}
+
+// Runs `save` in a child that gives up after `seconds`: true when it saved in time.
+bool savesWithin(unsigned seconds, const std::function<void()> &save)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SharedFolder, LocksOthersHoldNeverHoldASaveUp)
+{
+    std::ofstream(kFile) << "former";
+    // Each row takes its lock in a process of its own, which holds it until it is killed.
+    const struct
+    {
+        const char *name;
+        std::function<bool()> lock;
+    } cases[] = {
+        { "the folder locked exclusively",
+          [] { return ::flock(::open(".", O_RDONLY | O_DIRECTORY), LOCK_EX) == 0; } },
+        { "the folder locked shared",
+          [] { return ::flock(::open(".", O_RDONLY | O_DIRECTORY), LOCK_SH) == 0; } },
+        { "the lineup file locked exclusively",
+          [] { return ::flock(::open(kFile.c_str(), O_RDONLY), LOCK_EX) == 0; } },
+        { "a record lock on the whole lineup file",
+          [] {
+              struct flock whole
+              {
+              };
+              whole.l_type = F_WRLCK;
+              whole.l_whence = SEEK_SET;
+              return ::fcntl(::open(kFile.c_str(), O_RDWR), F_SETLK, &whole) == 0;
+          } },
+        { "a lease on the lineup file",
+          [] { return ::fcntl(::open(kFile.c_str(), O_RDONLY), F_SETLEASE, F_RDLCK) == 0; } },
+    };
+    for (const auto &c : cases) {
+        int locked[2];
+        ASSERT_EQ(::pipe(locked), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const char ok = c.lock() ? 'y' : 'n';
+            if (::write(locked[1], &ok, 1) != 1)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        char ok = 'n';
+        ASSERT_EQ(::read(locked[0], &ok, 1), 1) << c.name;
+        ::close(locked[0]);
+        ::close(locked[1]);
+        EXPECT_EQ(ok, 'y') << c.name << ": the lock could not be taken";
+
+        SheetValues values = SheetValues::designed();
+        values.list[157] = c.name;
+        EXPECT_TRUE(savesWithin(10, [&] { saveLineup("ATL", values); })) << c.name;
+        EXPECT_EQ(readFile(kFile), bytesOf(values)) << c.name;
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+}
+
+// Saves `club` `times` times; returns how many failed and the first failure's message.
+std::string saveOften(const std::string &club, int times)
+{
+    int failures = 0;
+    std::string first;
+    for (int n = 0; n < times; ++n) {
+        SheetValues values = SheetValues::designed();
+        values.list[157] = club + " " + std::to_string(n);
+        try {
+            saveLineup(club, values);
+        } catch (const std::exception &e) {
+            if (failures++ == 0)
+                first = e.what();
+        }
+    }
+    return std::to_string(failures) + " " + first;
+}
+
+TEST_F(SharedFolder, TwoUsersSavingInOneFolderNeverFailEachOther)
+{
+    constexpr int kSaves = 1000;
+    // 0733: the other user may save there but not list the folder.
+    for (const fs::perms mode : { fs::perms(0777), fs::perms(01777), fs::perms(0733) }) {
+        SCOPED_TRACE("folder mode " + std::to_string(int(mode)));
+        for (const std::string &name : entries())
+            fs::remove(name);
+        fs::permissions(m_temp.path(), mode);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t owner = ::fork();
+        if (owner == 0) {
+            const std::string outcome = saveOften("ATL", kSaves);
+            const bool sent = ::write(report[1], outcome.data(), outcome.size())
+                == static_cast<ssize_t>(outcome.size());
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(report[1]);
+        const auto other = test::reportAsNobody([&] { return saveOften("BOS", kSaves); });
+        std::string ownerOutcome(256, '\0');
+        const ssize_t got = ::read(report[0], ownerOutcome.data(), ownerOutcome.size());
+        ownerOutcome.resize(got > 0 ? std::size_t(got) : 0);
+        ::close(report[0]);
+        ::waitpid(owner, nullptr, 0);
+
+        EXPECT_EQ(ownerOutcome, "0 ") << "the folder's owner";
+        ASSERT_TRUE(other.has_value()) << "the other user's saves did not report";
+        EXPECT_EQ(*other, "0 ") << "the other user";
+        EXPECT_EQ(entries(), (std::set<std::string> { kFile, "BOSdov.dbm" }));
+        SheetValues last = SheetValues::designed();
+        last.list[157] = "BOS " + std::to_string(kSaves - 1);
+        EXPECT_EQ(readFile("BOSdov.dbm"), bytesOf(last));
+    }
+    fs::permissions(m_temp.path(), fs::perms(0700));
+}
+
+} // namespace
+} // namespace quindle
