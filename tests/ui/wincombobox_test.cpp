@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -157,6 +159,7 @@ private slots:
     void choosingInTheDropDown();
     void dropDownStartsAtTheSelectedItem();
     void dropDownMarksNothingForOtherText();
+    void typingIntoTheListOpenedByItsButton();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void contextMenuPasteKeepsTheFirstLine();
@@ -190,16 +193,15 @@ void WinComboBoxTest::keys_data()
         QTest::addRow("%s, edit field", name) << items << start << events << text << selected
                                               << notifications << itemIndex << Target::EditField;
         if (!items.isEmpty() && editsInOpenList(events)) {
-            QTest::addRow("%s, open list", name)
-                << items << start << events << text << selected << notifications << itemIndex
-                << Target::OpenList;
+            QTest::addRow("%s, open list", name) << items << start << events << text << selected
+                                                 << notifications << itemIndex << Target::OpenList;
         }
     };
-    const auto row = [&](const char *name, const QStringList &items, const Script &events,
-                         const QString &text, const QString &selected, int notifications,
-                         int itemIndex) {
-        rowFrom(name, items, placeholder, events, text, selected, notifications, itemIndex);
-    };
+    const auto row
+        = [&](const char *name, const QStringList &items, const Script &events, const QString &text,
+              const QString &selected, int notifications, int itemIndex) {
+              rowFrom(name, items, placeholder, events, text, selected, notifications, itemIndex);
+          };
     const auto club = [&row](const char *name, const Script &events, const QString &text,
                              const QString &selected, int notifications, int itemIndex) {
         row(name, clubCodes, events, text, selected, notifications, itemIndex);
@@ -298,9 +300,15 @@ void WinComboBoxTest::keys()
     }
 
     switch (target) {
-    case Target::Box: play(club.box, events); break;
-    case Target::EditField: play(edit, events); break;
-    case Target::OpenList: play(list, events); break;
+    case Target::Box:
+        play(club.box, events);
+        break;
+    case Target::EditField:
+        play(edit, events);
+        break;
+    case Target::OpenList:
+        play(list, events);
+        break;
     }
 
     QCOMPARE(club.box->text(), text);
@@ -434,6 +442,34 @@ void WinComboBoxTest::dropDownMarksNothingForOtherText()
     QTest::keyClick(view, Qt::Key_Return); // Return alone takes no item by chance
     QCOMPARE(club.box->itemIndex(), -1);
     QCOMPARE(club.changes.count(), 0);
+}
+
+// The user clicks the button of a box whose caret stands at the start of the text, then types.
+void WinComboBoxTest::typingIntoTheListOpenedByItsButton()
+{
+    ClubWindow club;
+    if (!club.focusBox())
+        QSKIP("the window cannot be activated on this platform");
+    club.other->setFocus(Qt::TabFocusReason);
+    club.box->lineEdit()->setCursorPosition(0);
+    QStyleOptionComboBox option;
+    option.initFrom(club.box);
+    option.editable = true;
+    const QRect button = club.box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxArrow, club.box);
+    QTest::mouseClick(club.box, Qt::LeftButton, {}, button.center());
+    QAbstractItemView *list = club.box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+
+    QTest::keyClicks(list, "bk");
+    QCOMPARE(club.box->text(), "bkN");
+    QCOMPARE(club.selected(), "N");
+    QCOMPARE(list->currentIndex().row(), 2);
+    QCOMPARE(club.changes.count(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QCOMPARE(club.box->text(), "BKN");
+    QCOMPARE(club.box->itemIndex(), 2);
 }
 
 void WinComboBoxTest::pasteKeepsTheFirstLine_data()

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -267,6 +268,15 @@ void WinComboBox::keyPressEvent(QKeyEvent *event)
     else if (key == Qt::Key_Up || key == Qt::Key_Down)
         showPopup();
     event->accept();
+}
+
+void WinComboBox::mousePressEvent(QMouseEvent *event)
+{
+    // Only a press beside the edit field, on the button, comes here. The whole text selected,
+    // typing into the list that opens replaces it, with completion.
+    if (event->button() == Qt::LeftButton)
+        m_edit->selectAll();
+    QComboBox::mousePressEvent(event);
 }
 
 void WinComboBox::wheelEvent(QWheelEvent *event)

@@ -31,7 +31,8 @@ namespace quindle::ui {
 //   it whole and emits changed() once. From no selected item a step goes to the first item; at
 //   either end of the list it does nothing. The mouse wheel steps the same way, but only in the
 //   box that has the focus, and it does not take the focus. Alt+Up, Alt+Down and F4 open the
-//   drop-down, which starts at the selected item.
+//   drop-down, which starts at the selected item. A click on the box's button selects the whole
+//   text as it opens the drop-down.
 // - Typing while the drop-down is open (characters, backspace, delete) edits the text exactly as
 //   in the closed box, and the open list then marks the selected item, or none.
 //
@@ -78,6 +79,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
