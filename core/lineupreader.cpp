@@ -1,14 +1,10 @@
 #include "core/lineupreader.h"
 
-#include "core/cp1251.h"
-#include "core/lineupfile.h"
+#include "core/textfile.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace quindle {
@@ -19,21 +15,9 @@ namespace {
 // refused as ambiguous rather than weighed cut by cut.
 constexpr std::size_t kMaxSeparators = 256;
 
-// A found text quoted in a message: at most 64 characters, so that no message grows with the file.
-std::string quoted(std::string_view utf8)
-{
-    std::size_t end = 0;
-    for (int chars = 0; end < utf8.size() && chars < 64; ++chars) {
-        ++end;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            ++end;
-    }
-    return "\"" + std::string(utf8.substr(0, end)) + (end < utf8.size() ? "...\"" : "\"");
-}
-
 std::string shouldBe(std::string_view expected, std::string_view found)
 {
-    return "should be " + std::string(expected) + ", not " + quoted(found);
+    return "should be " + std::string(expected) + ", not \"" + quotedInput(found) + "\"";
 }
 
 const Field &fieldOf(ControlRef control)
@@ -151,7 +135,7 @@ std::optional<std::string> readValues(const LineSpec &spec, std::string_view lin
 {
     if (spec.sources.empty())
         return line == spec.prefix ? std::nullopt
-                                   : std::optional(shouldBe(quoted(spec.prefix), line));
+                                   : std::optional(shouldBe("\"" + spec.prefix + "\"", line));
     if (spec.sources.size() == 1 && spec.sources[0].kind == Kind::Check) {
         if (line != "TRUE" && line != "FALSE")
             return shouldBe("TRUE or FALSE", line);
@@ -186,92 +170,6 @@ std::optional<std::string> readValues(const LineSpec &spec, std::string_view lin
     return std::nullopt;
 }
 
-// The characters a save never writes into a line.
-std::optional<std::string> strayCharacter(std::string_view raw)
-{
-    if (raw.find('\0') != std::string_view::npos)
-        return "holds a zero character";
-    if (raw.find('\x1a') != std::string_view::npos)
-        return "holds a Ctrl-Z, which ends a text file";
-    if (raw.find('\r') != std::string_view::npos)
-        return "holds a carriage return inside the line";
-    return std::nullopt;
-}
-
-[[noreturn]] void throwUnreadable(std::string_view fileName, const std::string &why)
-{
-    throw RuntimeError("The file " + std::string(fileName) + " " + why);
-}
-
-[[noreturn]] void throwReadError(std::string_view fileName, int err)
-{
-    throwUnreadable(fileName,
-                    "cannot be read: " + std::string(inOutErrorFromErrno(err, true).what()));
-}
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// The whole file, refused before reading when it is no ordinary file or too large, and when it
-// grows past the limit while being read.
-std::string readBounded(const std::string &path, std::string_view fileName)
-{
-    // O_NONBLOCK: opening a named pipe must not wait for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        throwReadError(fileName, errno);
-    struct stat info;
-    if (::fstat(fd.get(), &info) != 0)
-        throwReadError(fileName, errno);
-    if (!S_ISREG(info.st_mode))
-        throwUnreadable(fileName, "is not an ordinary file");
-    const auto tooLarge = [&](std::size_t size) {
-        throwUnreadable(fileName,
-                        "holds " + std::to_string(size) + " bytes, far more than a lineup (at most "
-                            + std::to_string(kLineupSizeLimit) + ")");
-    };
-    const auto size = std::size_t(info.st_size);
-    if (size > kLineupSizeLimit)
-        tooLarge(size);
-    // One byte more than the file holds shows its end in one call; a file growing meanwhile is
-    // read on, but never past the limit.
-    std::string bytes(size + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (used > kLineupSizeLimit)
-                tooLarge(used);
-            bytes.resize(kLineupSizeLimit + 1);
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throwReadError(fileName, errno);
-        if (got == 0)
-            break;
-        used += std::size_t(got);
-    }
-    bytes.resize(used);
-    return bytes;
-}
-
 } // namespace
 
 LineupFormatError::LineupFormatError(std::string_view fileName, int line,
@@ -281,45 +179,48 @@ LineupFormatError::LineupFormatError(std::string_view fileName, int line,
     , m_line(line)
 { }
 
-SheetValues parseLineup(std::string_view bytes, std::string_view fileName)
+SheetValues parseLineup(TextReader &reader, std::string_view fileName)
 {
     SheetValues values;
-    const std::vector<LineSpec> &specs = lineupLines();
-    std::size_t pos = 0;
     std::string line;
     int number = 0;
-    for (const LineSpec &spec : specs) {
+    for (const LineSpec &spec : lineupLines()) {
         ++number;
-        if (pos >= bytes.size())
+        if (reader.eof())
             throw LineupFormatError(fileName, number,
                                     "is missing: the file ends after line "
                                         + std::to_string(number - 1) + " of "
                                         + std::to_string(kLineupLines));
-        const std::size_t lf = bytes.find('\n', pos);
-        std::string_view raw = bytes.substr(pos, lf == std::string_view::npos ? lf : lf - pos);
-        pos = lf == std::string_view::npos ? bytes.size() : lf + 1;
-        if (lf != std::string_view::npos && raw.ends_with('\r'))
-            raw.remove_suffix(1);
-        if (const auto stray = strayCharacter(raw))
-            throw LineupFormatError(fileName, number, *stray);
-        line = fromCp1251(raw);
+        reader.readLine(line);
+        // A save refuses a zero character, and an edit field could not hold it.
+        if (line.find('\0') != std::string::npos)
+            throw LineupFormatError(fileName, number, "holds a zero character");
         if (const auto expected = readValues(spec, line, values))
             throw LineupFormatError(fileName, number, *expected);
     }
-    if (pos < bytes.size())
+    if (!reader.eof())
         throw LineupFormatError(fileName, number + 1,
                                 "should not be there: a lineup ends after line "
                                     + std::to_string(kLineupLines));
     return values;
 }
 
+SheetValues parseLineup(std::string bytes, std::string_view fileName)
+{
+    TextReader reader = TextReader::fromBytes(std::move(bytes));
+    return parseLineup(reader, fileName);
+}
+
 SheetValues readLineup(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string_view fileName = slash == std::string::npos
-        ? std::string_view(path)
-        : std::string_view(path).substr(slash + 1);
-    return parseLineup(readBounded(path, fileName), fileName);
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    try {
+        TextReader reader(path, kLineupSizeLimit);
+        return parseLineup(reader, fileName);
+    } catch (const InOutError &error) {
+        throw RuntimeError("The file " + fileName + " cannot be read: " + error.what());
+    }
 }
 
 } // namespace quindle

@@ -9,14 +9,17 @@
 
 namespace quindle {
 
+class TextReader;
+
 // Reads a lineup file back into the values of the sheet, driven by the same description of the
 // 173 lines (lineupLines()) that composes it, so that reading and writing cannot drift apart.
 //
 // What is read is the file as a save writes it: 173 lines of Windows-1251 text ended by CR LF; a
 // line may also end in LF alone, and the last line needs no line end. Section markers must be
 // exactly as written, check box lines TRUE or FALSE, composite lines their fixed texts around
-// the values. A line may hold any character a save writes, but no zero character, no Ctrl-Z and
-// no carriage return other than the one before the line feed: a save refuses all three.
+// the values; no line may hold a zero character, which a save refuses. Lines are read as the
+// runtime and the game's host read text files (see TextReader): a carriage return that does not
+// end a line is left out, and a Ctrl-Z ends the file, so the window shows what the host sees.
 //
 // Composite lines are split at their separators. Where a value holds the separator itself (a
 // timeout limit "-1", a role typed as "шутер 2-3" in a row), the line has more separators than
@@ -44,14 +47,17 @@ private:
 // A lineup file is a few kilobytes; one far larger is refused before it is read.
 inline constexpr std::size_t kLineupSizeLimit = 1u << 20;
 
-// The values the file's bytes hold, for every field but the club, whose text is only in the
-// file's name (its value stays empty). `fileName` names the file in the error's message.
-// Throws LineupFormatError when the bytes are not a lineup.
-SheetValues parseLineup(std::string_view bytes, std::string_view fileName);
+// The values the lines of `reader` hold, for every field but the club, whose text is only in
+// the file's name (its value stays empty). `fileName` names the file in the error's message.
+// Throws LineupFormatError when the lines are not a lineup, and what the reader throws.
+SheetValues parseLineup(TextReader &reader, std::string_view fileName);
+// The same for the bytes of a file.
+SheetValues parseLineup(std::string bytes, std::string_view fileName);
 
-// Reads the file at `path` and parses it; the file is only read. Throws RuntimeError, without
-// reading it, for something that is not an ordinary file or is larger than kLineupSizeLimit, an
-// error naming the file when it cannot be opened or read, and LineupFormatError as parseLineup.
+// Reads the file at `path` and parses it; the file is only read. Throws, naming the file:
+// RuntimeError before reading for something that is not an ordinary file or is larger than
+// kLineupSizeLimit (see TextReader), RuntimeError "The file <name> cannot be read: <why>" when
+// it cannot be opened or read, and LineupFormatError as parseLineup.
 SheetValues readLineup(const std::string &path);
 
 } // namespace quindle

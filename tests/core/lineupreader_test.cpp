@@ -331,16 +331,15 @@ TEST(LineupReader, MalformedFilesAreRefusedAtTheirLine)
           "\"G1=роль-защита-ПБ\"" },
         { "a zero character", withLine(3, std::string("a\0b", 3)), 3,
           "line 3 holds a zero character" },
-        { "a Ctrl-Z", withLine(173, "C=роль-защита-П\x1aБ"), 173,
-          "line 173 holds a Ctrl-Z, which ends a text file" },
-        { "a carriage return alone", withLine(1, "a\rb"), 1,
-          "line 1 holds a carriage return inside the line" },
+        // A Ctrl-Z ends the file, as for the game's host.
+        { "a Ctrl-Z", withLine(106, "F\x1a" "ALSE"), 106,
+          "line 106 should be TRUE or FALSE, not \"F\"" },
         { "saved as UTF-8", fromCp1251(designed), 132,
           "line 132 should be \"--тактика1--\", not \"" + fromCp1251("--тактика1--") + "\"" },
         { "a player database", toCp1251("Иванов\tATL\tPG\t1\t2\r\n"), 2,
           "line 2 is missing: the file ends after line 1 of 173" },
         { "a long line quoted short", withLine(2, std::string(100, 'x')), 2,
-          "line 2 should be \"--G1--\", not \"" + std::string(64, 'x') + "...\"" },
+          "line 2 should be \"--G1--\", not \"" + std::string(64, 'x') + "\u2026\"" },
     };
     for (const auto &c : cases) {
         try {
@@ -388,21 +387,25 @@ TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
     ASSERT_EQ(::mkfifo((dir / "fifodov.dbm").c_str(), 0600), 0);
     fs::create_directory(dir / "folderdov.dbm");
     fs::create_symlink("/dev/zero", dir / "zerodov.dbm");
-    static const struct
+    const std::string at = dir.string() + "/";
+    const struct
     {
         const char *name;
         std::string message;
     } cases[] = {
         { "bigdov.dbm",
-          "The file bigdov.dbm holds 1048577 bytes, far more than a lineup (at most 1048576)" },
+          "The file " + at
+              + "bigdov.dbm is too large: 1048577 bytes, more than the limit of "
+                "1048576 bytes" },
         // Read to its end, then refused for the zero characters that pad it.
         { "limitdov.dbm",
           "The file limitdov.dbm is not a lineup: line 174 should not be there: a lineup ends "
           "after "
           "line 173" },
-        { "fifodov.dbm", "The file fifodov.dbm is not an ordinary file" },
-        { "folderdov.dbm", "The file folderdov.dbm is not an ordinary file" },
-        { "zerodov.dbm", "The file zerodov.dbm is not an ordinary file" },
+        { "fifodov.dbm",
+          "The file " + at + "fifodov.dbm is not an ordinary file but a named pipe" },
+        { "zerodov.dbm", "The file " + at + "zerodov.dbm is not an ordinary file but a device" },
+        { "folderdov.dbm", "The file folderdov.dbm cannot be read: File access denied" },
         { "missingdov.dbm",
           "The file missingdov.dbm cannot be read: The specified file was not found" },
     };
