@@ -71,6 +71,7 @@ TForm1::TForm1(QWidget *parent)
     move(221, 0);
     createControls();
     setTabOrder();
+    createOpenCommand();
     guarded([this] { FormCreate(); });
 }
 

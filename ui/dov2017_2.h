@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -62,7 +63,26 @@ public:
     void Button1Click();
     void Button2Click();
 
+    // Opens a lineup file into the window. Reading is all or nothing: a file that is not a lineup
+    // is refused with an error naming the file, the line and what the line should hold, and
+    // nothing in the window changes. Otherwise, when the file is named <club>dov.dbm the club
+    // list takes that club and the club choice runs once, filling the player lists; then every
+    // other field takes the file's value, player texts as written even when the club's list
+    // lacks them, and the status log says "состав загружен: " and the file's name. The file
+    // is only read.
+    void openLineup(const QString &path);
+    // Ctrl+O and the window's context menu: asks for a lineup file in the working folder and
+    // opens it. Cancelling changes nothing.
+    void OpenLineupExecute();
+    QAction *OpenLineup = nullptr;
+
+protected:
+    // A lineup file dropped onto the window opens it.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
+    void createOpenCommand();
     void createControls();
     void createUnit(const quindle::Unit &unit);
     void setTabOrder();

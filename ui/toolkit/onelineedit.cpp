@@ -17,6 +17,15 @@ bool isLineBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
+// Files dragged from a file manager are for the window, not text for the field, even when the
+// drag offers their names as text too.
+bool carriesFiles(const QMimeData *data)
+{
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(),
+                       [](const QUrl &url) { return url.isLocalFile(); });
+}
+
 } // namespace
 
 QString firstLine(const QString &text)
@@ -80,8 +89,28 @@ void OneLineEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->popup(event->globalPos());
 }
 
+void OneLineEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (carriesFiles(event->mimeData()))
+        event->ignore();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void OneLineEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (carriesFiles(event->mimeData()))
+        event->ignore();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
 void OneLineEdit::dropEvent(QDropEvent *event)
 {
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
     const QString dropped = event->mimeData()->text();
     const QString line = firstLine(dropped);
     if (line.size() == dropped.size()) {

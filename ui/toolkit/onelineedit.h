@@ -7,7 +7,8 @@ namespace quindle::ui {
 
 // A one-line edit box that stays one line: of a text pasted (by keys, the context menu or the
 // middle button) or dropped into it, only the first line is taken, as the classic Windows edit
-// boxes do. The edit boxes of the lineup window and the edit fields of its lists are these.
+// boxes do. Files dragged onto it are left to the window it is on. The edit boxes of the lineup
+// window and the edit fields of its lists are these.
 class OneLineEdit : public QLineEdit
 {
 public:
@@ -21,6 +22,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // Leaving the box scrolls its text back to the start, keeping the selection.
     void focusOutEvent(QFocusEvent *event) override;

@@ -1,0 +1,365 @@
+// Opening a lineup file: Ctrl+O and the context menu with their file dialog, a dropped file, and
+// files that are refused with the window left as it was.
+
+#include "uitest.h"
+
+#include "core/lineupfile.h"
+#include "ui/toolkit/wincombobox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace uitest;
+using quindle::SheetValues;
+
+namespace {
+
+// Acts once on the next dialog or menu of type W that opens: QFileDialog::exec() and QMenu::exec()
+// do not return until it is answered.
+template<typename W> class WhenOpened
+{
+public:
+    explicit WhenOpened(std::function<void(W *)> act)
+        : m_act(std::move(act))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *open = QApplication::activePopupWidget();
+            if (!open)
+                open = QApplication::activeModalWidget();
+            if (auto *widget = qobject_cast<W *>(open); widget && widget->isVisible() && !done) {
+                done = true;
+                m_act(widget);
+            }
+        });
+        m_timer.start(5);
+    }
+    bool done = false;
+
+private:
+    std::function<void(W *)> m_act;
+    QTimer m_timer;
+};
+
+// A lineup as a club manager leaves it: players picked (one who has left the club since), roles,
+// a typed timeout limit "-1", a role typed by hand in a row, and changed check boxes.
+SheetValues savedLineup()
+{
+    SheetValues values = SheetValues::designed();
+    values.list[157] = "восстановление";
+    values.list[1] = "Alpha (PG)";
+    values.list[8] = "Борис (SG)";
+    values.list[29] = "Ушедший (C)"; // no longer in the database
+    values.list[36] = "";
+    values.list[2] = "плэймейкер";
+    values.list[7] = "-3";
+    values.list[96] = "шутер 2-3";
+    values.list[97] = "ПЛ";
+    values.list[90] = "высокий темп";
+    values.text[5] = "-5";
+    values.text[11] = "Петров (SF)";
+    values.text[12] = "-1";
+    values.check[1] = true;
+    values.check[10] = false;
+    return values;
+}
+
+QByteArray fileOf(const SheetValues &values)
+{
+    return QByteArray::fromStdString(quindle::encodeLineup(quindle::composeLineup(values)));
+}
+
+// Everything the open may change: the values, the player lists' items and the log.
+struct WindowState
+{
+    SheetValues values;
+    QList<QStringList> playerItems;
+    QString log;
+    bool operator==(const WindowState &) const = default;
+};
+
+WindowState stateOf(const TForm1 &form)
+{
+    WindowState state { form.sheetValues(), {}, form.Memo1->toPlainText() };
+    for (const quindle::ui::WinComboBox *list : form.playerLists()) {
+        QStringList items;
+        for (int n = 0; n < list->count(); ++n)
+            items.append(list->itemText(n));
+        state.playerItems.append(items);
+    }
+    return state;
+}
+
+const QStringList kAtlPlayers = { "Alpha (PG)", "Борис (SG)", "Centre (C)" };
+
+} // namespace
+
+class OpenLineupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<WorkFolder>();
+        folder->writeDatabase(row("Alpha", "ATL", "PG") + row("Bravo", "BOS", "PF")
+                              + row("Борис", "ATL", "SG") + row("Centre", "ATL", "C"));
+        windows = std::make_unique<Windows>();
+        form().show();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+    void cleanup()
+    {
+        windows.reset();
+        folder.reset();
+    }
+
+    void ctrlOOpensTheTypedName();
+    void contextMenuOutsideEditFields();
+    void cancelChangesNothing();
+    void droppedFileOpens();
+    void droppedOnAnEditBoxOpensToo();
+    void fileNotNamedForAClubKeepsTheClub();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+
+private:
+    TForm1 &form() { return *windows->form1; }
+    bool dropFile(const QString &path);
+    void expectOpened(const SheetValues &saved, const QString &club, const QString &name);
+    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<Windows> windows;
+};
+
+// Drags the file over the court and drops it there, as from a file manager; true when the
+// window took it.
+bool OpenLineupTest::dropFile(const QString &path)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(path) });
+    const QPoint at = form().Image1->mapTo(&form(), QPoint(300, 300));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+// Every field holds the file's value, the club list the club, every player list the club's
+// players, and the log one more line.
+void OpenLineupTest::expectOpened(const SheetValues &saved, const QString &club,
+                                  const QString &name)
+{
+    SheetValues expected = saved;
+    expected.list[156] = club.toStdString();
+    const WindowState state = stateOf(form());
+    for (int n = 1; n <= quindle::kListFields; ++n)
+        QCOMPARE(QString::fromStdString(state.values.list[n]),
+                 QString::fromStdString(expected.list[n]));
+    QVERIFY(state.values == expected);
+    for (const QStringList &items : state.playerItems)
+        QCOMPARE(items, kAtlPlayers);
+    QCOMPARE(logLines(form()),
+             QStringList({ "загрузка базы данных...", "данные по 4 игрокам загружены",
+                           "состав загружен: " + name }));
+}
+
+void OpenLineupTest::ctrlOOpensTheTypedName()
+{
+    folder->writeBytes("ATLdov.dbm", fileOf(savedLineup()));
+    folder->writeBytes("BOSdov.dbm", fileOf(SheetValues::designed()));
+    folder->writeBytes("notes.txt", "x");
+    QStringList listed;
+    WhenOpened<QFileDialog> dialog([&](QFileDialog *d) {
+        QCOMPARE(d->directory().canonicalPath(), QDir::current().canonicalPath());
+        QCOMPARE(d->nameFilters(), QStringList({ "составы (*dov.dbm)", "все файлы (*)" }));
+        QCOMPARE(d->fileMode(), QFileDialog::ExistingFile);
+        QWidget *focused = d->focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("fileNameEdit"));
+        QTest::keyClicks(focused, QStringLiteral("ATLdov.dbm"));
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+    ErrorBoxWatcher boxes;
+    QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(dialog.done);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    expectOpened(savedLineup(), "ATL", "ATLdov.dbm");
+    QCOMPARE(folder->readBytes("ATLdov.dbm"), fileOf(savedLineup()));
+
+    // Saving again gives the same file.
+    QTest::mouseClick(form().Button2, Qt::LeftButton);
+    QCOMPARE(folder->readBytes("ATLdov.dbm"), fileOf(savedLineup()));
+}
+
+void OpenLineupTest::contextMenuOutsideEditFields()
+{
+    // A right click on the court brings the window's menu; its entry opens the dialog.
+    QStringList entries;
+    WhenOpened<QMenu> menu([&](QMenu *m) {
+        for (const QAction *action : m->actions())
+            entries.append(action->text());
+        m->setActiveAction(m->actions().front());
+        QTest::keyClick(m, Qt::Key_Return);
+    });
+    WhenOpened<QFileDialog> dialog([](QFileDialog *d) { d->reject(); });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, { 100, 100 },
+                            form().Image1->mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(form().Image1, &click);
+    QTRY_VERIFY(dialog.done);
+    QCOMPARE(entries, QStringList { "открыть состав…" });
+
+    // An edit field keeps its own menu.
+    entries.clear();
+    WhenOpened<QMenu> editMenu([&](QMenu *m) {
+        for (const QAction *action : m->actions())
+            entries.append(action->text());
+        m->close();
+    });
+    QContextMenuEvent editClick(QContextMenuEvent::Mouse, { 5, 5 },
+                                form().Edit(11)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form().Edit(11), &editClick);
+    QTRY_VERIFY(editMenu.done);
+    QVERIFY(!entries.contains("открыть состав…"));
+    QVERIFY(!entries.isEmpty());
+}
+
+void OpenLineupTest::cancelChangesNothing()
+{
+    folder->writeBytes("ATLdov.dbm", fileOf(savedLineup()));
+    const WindowState before = stateOf(form());
+    for (const bool escape : { true, false }) {
+        WhenOpened<QFileDialog> dialog([&](QFileDialog *d) {
+            QTest::keyClicks(d->focusWidget(), QStringLiteral("ATLdov.dbm"));
+            if (escape) {
+                QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+                return;
+            }
+            const auto buttons = d->findChildren<QDialogButtonBox *>();
+            QVERIFY(buttons.size() == 1);
+            buttons.front()->button(QDialogButtonBox::Cancel)->click();
+        });
+        QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(dialog.done);
+        QVERIFY(stateOf(form()) == before);
+    }
+}
+
+void OpenLineupTest::droppedFileOpens()
+{
+    folder->writeBytes("ATLdov.dbm", fileOf(savedLineup()));
+    ErrorBoxWatcher boxes;
+    QVERIFY(dropFile(folder->path("ATLdov.dbm")));
+    QTRY_COMPARE(logLines(form()).size(), 3);
+    QVERIFY(boxes.texts.isEmpty());
+    expectOpened(savedLineup(), "ATL", "ATLdov.dbm");
+
+    // Two files, or something that is no file, are not taken.
+    QMimeData two;
+    two.setUrls({ QUrl::fromLocalFile(folder->path("ATLdov.dbm")),
+                  QUrl::fromLocalFile(folder->path("BOSdov.dbm")) });
+    QMimeData text;
+    text.setText(QStringLiteral("ATLdov.dbm"));
+    const QPoint at(300, 300);
+    for (QMimeData *refused : { &two, &text }) {
+        QDragEnterEvent refusedEnter(at, Qt::CopyAction, refused, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &refusedEnter);
+        QVERIFY(!refusedEnter.isAccepted());
+    }
+}
+
+void OpenLineupTest::droppedOnAnEditBoxOpensToo()
+{
+    // A file manager offers the file's name as text too; the edit box leaves the file to the
+    // window instead of taking its name.
+    folder->writeBytes("ATLdov.dbm", fileOf(savedLineup()));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(folder->path("ATLdov.dbm")) });
+    data.setText(data.urls().front().toString());
+    ErrorBoxWatcher boxes;
+    QDragEnterEvent enter({ 5, 5 }, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form().Edit(11), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop({ 5, 5 }, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form().Edit(11), &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(logLines(form()).size(), 3);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(form().Edit(11)->text(), QStringLiteral("Петров (SF)"));
+
+    // Text is still text.
+    QMimeData text;
+    text.setText(QStringLiteral("Сидоров"));
+    form().Edit(11)->clear();
+    QDragEnterEvent textEnter({ 5, 5 }, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form().Edit(11), &textEnter);
+    QDropEvent textDrop({ 5, 5 }, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form().Edit(11), &textDrop);
+    QCOMPARE(form().Edit(11)->text(), QStringLiteral("Сидоров"));
+}
+
+void OpenLineupTest::fileNotNamedForAClubKeepsTheClub()
+{
+    form().ComboBox(156)->setText(QStringLiteral("ATL"));
+    form().ComboBox156Change();
+    folder->writeBytes("yesterday.txt", fileOf(savedLineup()));
+    ErrorBoxWatcher boxes;
+    form().openLineup(folder->path("yesterday.txt"));
+    QVERIFY(boxes.texts.isEmpty());
+    expectOpened(savedLineup(), "ATL", "yesterday.txt");
+}
+
+void OpenLineupTest::refusedFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QByteArray file = fileOf(savedLineup());
+    QTest::newRow("check box") << "BOSdov.dbm"
+                               << QByteArray(file).replace("\r\nTRUE\r\n", "\r\nyes\r\n")
+                               << "The file BOSdov.dbm is not a lineup: line 10 should be TRUE or "
+                                  "FALSE, not \"yes\"";
+    QTest::newRow("one line short") << "BOSdov.dbm" << file.left(file.lastIndexOf("C="))
+                                    << "The file BOSdov.dbm is not a lineup: line 173 is missing: "
+                                       "the file ends after line 172 of 173.";
+    QTest::newRow("ambiguous timeouts")
+        << "BOSdov.dbm" << QByteArray(file).replace("-1-0-0-7", "1-2-0-0-7")
+        << "The file BOSdov.dbm is not a lineup: line 137 should be \"таймауты \" followed by 4 "
+           "values joined by \"-\", but a value holds the separator and the line can be read in "
+           "more than one way.";
+    QTest::newRow("empty file") << "BOSdov.dbm" << QByteArray()
+                                << "The file BOSdov.dbm is not a lineup: line 1 is missing: the "
+                                   "file ends after line 0 of 173.";
+}
+
+void OpenLineupTest::refusedFileChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    form().ComboBox(156)->setText(QStringLiteral("ATL"));
+    form().ComboBox156Change();
+    form().ComboBox(1)->setText(QStringLiteral("Alpha (PG)"));
+    const WindowState before = stateOf(form());
+    folder->writeBytes(name, bytes);
+    ErrorBoxWatcher boxes;
+    QVERIFY(dropFile(folder->path(name)));
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.front(), message);
+    QCOMPARE(boxes.icons.front(), QMessageBox::Critical);
+    QVERIFY(stateOf(form()) == before);
+    QCOMPARE(folder->readBytes(name), bytes);
+}
+
+QTEST_MAIN(OpenLineupTest)
+#include "openlineup_test.moc"

@@ -1,0 +1,108 @@
+// The lineup window's open command: Ctrl+O, the window's context menu and a dropped file.
+
+#include "ui/dov2017_2.h"
+
+#include "core/lineupfile.h"
+#include "core/lineupreader.h"
+#include "ui/toolkit/errorbox.h"
+#include "ui/toolkit/wincombobox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+
+using namespace quindle;
+using namespace quindle::ui;
+
+namespace {
+
+// The one local file a drag carries, or an empty text.
+QString draggedFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+} // namespace
+
+void TForm1::createOpenCommand()
+{
+    OpenLineup = new QAction(QStringLiteral("открыть состав…"), this);
+    OpenLineup->setObjectName(QStringLiteral("OpenLineup"));
+    OpenLineup->setShortcut(QKeySequence::Open);
+    connect(OpenLineup, &QAction::triggered, this,
+            [this] { guarded([this] { OpenLineupExecute(); }); });
+    addAction(OpenLineup);
+    // Edit fields keep their own menus; a right click anywhere else comes up to the window.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setAcceptDrops(true);
+}
+
+void TForm1::OpenLineupExecute()
+{
+    // Qt's own dialog, the same on every platform, with the file name field focused.
+    QFileDialog dialog(this, QStringLiteral("открыть состав"), QDir::currentPath());
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        { QStringLiteral("составы (*dov.dbm)"), QStringLiteral("все файлы (*)") });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    openLineup(dialog.selectedFiles().front());
+}
+
+void TForm1::openLineup(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    // Everything is read and checked before the first field changes.
+    const SheetValues values = readLineup(QFile::encodeName(path).toStdString());
+    if (const auto club = clubOfLineupFile(name.toStdString())) {
+        ComboBox(156)->setText(QString::fromStdString(*club));
+        ComboBox156Change();
+    }
+    for (const FieldRef &ref : sheetFields()) {
+        const Field &field = *ref.field;
+        const int number = field.control.number;
+        if (field.role == Role::Club)
+            continue;
+        switch (field.control.kind) {
+        case Kind::List:
+            ComboBox(number)->setText(QString::fromStdString(values.list[number]));
+            break;
+        case Kind::Text:
+            Edit(number)->setText(QString::fromStdString(values.text[number]));
+            Edit(number)->setCursorPosition(0);
+            break;
+        case Kind::Check:
+            CheckBox(number)->setChecked(values.check[number]);
+            break;
+        }
+    }
+    appendLog(QStringLiteral("состав загружен: ") + name);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString path = draggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The error box must not open inside the drag source's drop: open once the drop is done.
+    QMetaObject::invokeMethod(
+        this, [this, path] { guarded([this, path] { openLineup(path); }); }, Qt::QueuedConnection);
+}
