@@ -3,50 +3,65 @@
 #include "core/errors.h"
 #include "core/textfile.h"
 
+#include <unistd.h>
+
 namespace quindle {
 
 namespace {
 
 constexpr std::string_view kFileSuffix = "dov.dbm";
 
-bool holdsLineBreak(std::string_view text)
+// What a value may not hold, as the refusal names it: a line break would add lines and shift
+// every line after it, as the file has no escaping; the game's host stops reading at a Ctrl-Z,
+// as our own reader does; a zero character ends a text for many readers, and the club's file
+// name for the system.
+const char *forbiddenIn(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    const auto at = text.find_first_of(std::string_view("\r\n\x1A\0", 4));
+    if (at == std::string_view::npos)
+        return nullptr;
+    switch (text[at]) {
+    case '\x1A':
+        return "a Ctrl-Z character";
+    case '\0':
+        return "a zero character";
+    default:
+        return "a line break";
+    }
 }
 
-[[noreturn]] void refuseLineBreak(const FieldRef &ref)
-{
-    throw RuntimeError("The field " + controlName(ref.field->control) + " ("
-                       + accessibleName(*ref.unit, *ref.field)
-                       + ") holds a line break; the lineup was not saved");
-}
-
-// The file has no escaping: a line break inside a value would add lines and shift every line
-// after it, so such a lineup is not written at all.
-void checkSingleLines(std::string_view club, const SheetValues &values)
+// A lineup holding such a value is not written at all; the message names the field.
+void checkValues(std::string_view club, const SheetValues &values)
 {
     for (const FieldRef &ref : sheetFields()) {
         const Field &field = *ref.field;
         if (field.control.kind == Kind::Check)
             continue;
-        const bool broken = field.role == Role::Club ? holdsLineBreak(club)
-                                                     : holdsLineBreak(values.textOf(field.control));
-        if (broken)
-            refuseLineBreak(ref);
+        const char *what
+            = forbiddenIn(field.role == Role::Club ? club : values.textOf(field.control));
+        if (what != nullptr)
+            throw RuntimeError("The field " + controlName(field.control) + " ("
+                               + accessibleName(*ref.unit, field) + ") holds " + what
+                               + "; the lineup was not saved");
     }
 }
 
-// The club text names a file in the working directory, never one in another folder.
+// The club text names a file in the working directory, never one in another folder, and one
+// the file system can hold.
 void checkClubName(std::string_view club)
 {
-    const std::string quoted = "\"" + quotedInput(club) + "\"";
     if (club.find('/') != std::string_view::npos)
-        throw RuntimeError("The club name " + quoted
-                           + " holds a path separator; a lineup file is always saved in the "
+        throw RuntimeError("The club name \"" + quotedInput(club)
+                           + "\" holds a path separator; a lineup file is always saved in the "
                              "working folder");
-    // The system would end the name at the first zero character and write another file.
-    if (club.find('\0') != std::string_view::npos)
-        throw RuntimeError("The club name holds a zero character; the lineup was not saved");
+    const long longest = ::pathconf(".", _PC_NAME_MAX);
+    const std::size_t limit = longest > 0 ? std::size_t(longest) : 255;
+    const std::size_t room = limit > kFileSuffix.size() ? limit - kFileSuffix.size() : 0;
+    if (club.size() > room)
+        throw RuntimeError("The club name is too long: " + std::to_string(club.size())
+                           + " bytes, and the file system allows " + std::to_string(room)
+                           + " for it (" + std::to_string(limit)
+                           + " for the whole file name); the lineup was not saved");
 }
 
 } // namespace
@@ -96,8 +111,8 @@ std::string encodeLineup(const std::vector<std::string> &lines)
 
 void saveLineup(std::string_view club, const SheetValues &values, const FileOps &ops)
 {
+    checkValues(club, values);
     checkClubName(club);
-    checkSingleLines(club, values);
     replaceFile(lineupFileName(club), encodeLineup(composeLineup(values)), ops);
 }
 

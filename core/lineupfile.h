@@ -28,9 +28,10 @@ std::string encodeLineup(const std::vector<std::string> &lines);
 
 // Writes the lineup of `club` into the working directory, replacing the former file only once
 // the new one is complete and on disk (see replaceFile). Nothing is written, and RuntimeError is
-// thrown, when the club text holds a path separator or a zero character or a value holds a line
-// break (the message names the field); InOutError when the file cannot be written. A failed save
-// leaves the former file untouched.
+// thrown, when a value or the club text holds a line break, a Ctrl-Z or a zero character (the
+// message names the field), when the club text holds a path separator, or when it is too long
+// for a file name on this file system (the message names the limit); InOutError when the file
+// cannot be written. A failed save leaves the former file untouched.
 void saveLineup(std::string_view club, const SheetValues &values,
                 const FileOps &ops = FileOps::system());
 

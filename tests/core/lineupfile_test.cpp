@@ -316,13 +316,36 @@ TEST_F(LineupFile, RemovedWorkingFolderFailsAsAMissingPath)
     EXPECT_EQ(outcome.message, "The system cannot find the path specified");
 }
 
-TEST_F(LineupFile, NameTooLongFailsAsAMissingPath)
+TEST_F(LineupFile, ClubNameTooLongForAFileNameNamesTheLimit)
 {
-    for (const std::size_t length : { 249, 300, 1000 }) {
-        const std::string club(length, 'A');
-        const Outcome outcome = outcomeOf([&] { saveLineup(club, SheetValues::designed()); });
-        EXPECT_EQ(outcome.code, 3) << length;
-        EXPECT_EQ(outcome.message, "The system cannot find the path specified") << length;
+    // The file system allows 255 bytes in a name; "dov.dbm" leaves 248 for the club.
+    const std::string letter = "Ж"; // two bytes
+    static const struct
+    {
+        const char *name;
+        std::string club;
+        std::size_t bytes;
+    } cases[] = {
+        { "249 letters", std::string(249, 'A'), 249 },
+        { "300 letters", std::string(300, 'A'), 300 },
+        { "1000 letters", std::string(1000, 'A'), 1000 },
+        { "125 two-byte letters",
+          [&] {
+              std::string club;
+              for (int n = 0; n < 125; ++n)
+                  club += letter;
+              return club;
+          }(),
+          250 },
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = outcomeOf([&] { saveLineup(c.club, SheetValues::designed()); });
+        EXPECT_EQ(outcome.code, -1) << c.name;
+        EXPECT_EQ(outcome.message,
+                  "The club name is too long: " + std::to_string(c.bytes)
+                      + " bytes, and the file system allows 248 for it (255 for the whole file "
+                        "name); the lineup was not saved")
+            << c.name;
     }
     EXPECT_EQ(entries(), std::set<std::string> {});
 }
@@ -374,10 +397,26 @@ TEST_F(LineupFile, RefusedLineupsWriteNothing)
           {},
           "The club name \"" + std::string(64, 'A')
               + "…\" holds a path separator; a lineup file is always saved in the working folder" },
-        { "zero character",
+        { "zero character in the club",
           std::string("AT\0L", 4),
           {},
-          "The club name holds a zero character; the lineup was not saved" },
+          "The field ComboBox156 (команда) holds a zero character; the lineup was not saved" },
+        { "Ctrl-Z in the club",
+          "ATL\x1A",
+          {},
+          "The field ComboBox156 (команда) holds a Ctrl-Z character; the lineup was not saved" },
+        { "Ctrl-Z in мин of G2", "ATL", [](auto &v) { v.list[12] = "1\x1A"; },
+          "The field ComboBox12 (G2: мин) holds a Ctrl-Z character; the lineup was not saved" },
+        { "zero character in the training", "ATL",
+          [](auto &v) { v.list[157] = std::string("a\0b", 3); },
+          "The field ComboBox157 (тренировка) holds a zero character; the lineup was not saved" },
+        { "Ctrl-Z alone in the opponent", "ATL", [](auto &v) { v.text[11] = "\x1A"; },
+          "The field Edit11 (стартовая: опекать) holds a Ctrl-Z character; the lineup was not "
+          "saved" },
+        { "zero character in a row of block 5", "ATL",
+          [](auto &v) { v.list[141] = std::string(1, '\0'); },
+          "The field ComboBox141 (тактика 5, C: роль) holds a zero character; the lineup was not "
+          "saved" },
         { "line break in the club",
           "AT\nL",
           {},

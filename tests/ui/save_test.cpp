@@ -86,6 +86,13 @@ void SaveTest::refusedSaveLogsNothing_data()
                                     << "path separator";
     QTest::newRow("line break in a value") << "ATL" << 11 << "a\nb"
                                            << "Edit11";
+    QTest::newRow("Ctrl-Z in a value") << "ATL" << 11 << "a\x1A"
+                                       << "The field Edit11 (стартовая: опекать) holds a Ctrl-Z";
+    QTest::newRow("zero character in the club")
+        << QString::fromUtf8("AT\0L", 4) << 0 << ""
+        << "The field ComboBox156 (команда) holds a zero character";
+    QTest::newRow("club too long for a file name") << QString(300, u'A') << 0 << ""
+                                                   << "The club name is too long: 300 bytes";
 }
 
 void SaveTest::refusedSaveLogsNothing()
