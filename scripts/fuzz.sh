@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [seconds] [target...]     seconds per target, default 60 (or
 #                                             QUINDLE_FUZZ_SECONDS); targets: loader splitter
-#                                             intconv cp1251, default all
+#                                             intconv cp1251 lineup, default all
 #
 # Each target starts from its seed corpus in fuzz/corpus/<target>/, which it only reads; what it
 # finds goes to build-fuzz/corpus/<target>/ and is kept for the next run. An input that crashes,
@@ -20,7 +20,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader splitter intconv cp1251)
+[ ${#targets[@]} -gt 0 ] || targets=(loader splitter intconv cp1251 lineup)
 build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
