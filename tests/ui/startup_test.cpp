@@ -2,8 +2,11 @@
 
 #include "uitest.h"
 
+#include "core/errors.h"
 #include "ui/program.h"
 #include "ui/toolkit/errorbox.h"
+
+#include <new>
 
 #include <QtTest>
 
@@ -22,6 +25,8 @@ private slots:
     void malformedDatabase();
     void errorBoxMessage_data();
     void errorBoxMessage();
+    void handlerErrorsInTheErrorBox_data();
+    void handlerErrorsInTheErrorBox();
     void applicationTitle_data();
     void applicationTitle();
 };
@@ -143,6 +148,33 @@ void StartupTest::errorBoxMessage()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(quindle::ui::errorBoxMessage(message), shown);
+}
+
+// What a handler may throw, by row.
+enum ThrownError { OutOfMemory, ArrayTooLarge, RuntimeErrorOfItsOwn };
+
+void StartupTest::handlerErrorsInTheErrorBox_data()
+{
+    QTest::addColumn<int>("thrown");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("out of memory") << int(OutOfMemory) << "Out of memory.";
+    QTest::newRow("an array too large for memory") << int(ArrayTooLarge) << "Out of memory.";
+    QTest::newRow("the runtime's error") << int(RuntimeErrorOfItsOwn) << "File access denied.";
+}
+
+void StartupTest::handlerErrorsInTheErrorBox()
+{
+    QFETCH(int, thrown);
+    QFETCH(QString, shown);
+    ErrorBoxWatcher boxes;
+    quindle::ui::guarded([&] {
+        if (thrown == OutOfMemory)
+            throw std::bad_alloc();
+        if (thrown == ArrayTooLarge)
+            throw std::bad_array_new_length();
+        throw quindle::InOutError(5);
+    });
+    QCOMPARE(boxes.texts, QStringList { shown });
 }
 
 void StartupTest::applicationTitle_data()

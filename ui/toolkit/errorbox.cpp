@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <new>
+
 namespace quindle::ui {
 
 QString applicationTitle(const QString &programFile)
@@ -19,6 +21,13 @@ QString errorBoxMessage(const QString &message)
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;
+}
+
+QString errorText(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error) != nullptr)
+        return QStringLiteral("Out of memory");
+    return QString::fromUtf8(error.what());
 }
 
 void showErrorBox(const QString &message)

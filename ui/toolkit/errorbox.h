@@ -20,6 +20,10 @@ QString errorBoxMessage(const QString &message);
 // and returns when the user has confirmed it.
 void showErrorBox(const QString &message);
 
+// What the error box says for `error`: its message, and "Out of memory" where memory ran out
+// (the runtime's own text for that is the class name "std::bad_alloc").
+QString errorText(const std::exception &error);
+
 // Runs an event handler. An error it throws ends it at the failing step (what it did stays
 // done) and is shown in the error box; the program then goes on.
 template<typename Handler> void guarded(Handler &&handler)
@@ -27,7 +31,7 @@ template<typename Handler> void guarded(Handler &&handler)
     try {
         handler();
     } catch (const std::exception &error) {
-        showErrorBox(QString::fromUtf8(error.what()));
+        showErrorBox(errorText(error));
     }
 }
 
