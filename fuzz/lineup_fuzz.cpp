@@ -10,6 +10,7 @@
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
+#include "tests/core/lineupseparators.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,17 +39,6 @@ std::string bytesOf(const SheetValues &values)
 std::string asStored(const std::string &utf8)
 {
     return fromCp1251(toCp1251(utf8));
-}
-
-std::size_t separatorsIn(const LineSpec &spec, const std::string &line)
-{
-    const std::string body
-        = line.substr(spec.prefix.size(), line.size() - spec.prefix.size() - spec.suffix.size());
-    std::size_t count = 0;
-    for (std::size_t at = body.find(spec.separator); at != std::string::npos;
-         at = body.find(spec.separator, at + 1))
-        ++count;
-    return count;
 }
 
 void readAnyBytes(const std::string &bytes)
@@ -131,7 +121,7 @@ void roundTrip(const SheetValues &sheet)
             fault("saving an opened lineup gives other bytes");
         for (std::size_t n = 0; n < specs.size(); ++n) {
             const LineSpec &spec = specs[n];
-            if (spec.sources.size() > 1 && separatorsIn(spec, lines[n]) + 1 > spec.sources.size())
+            if (test::holdsExtraSeparators(spec, lines[n]))
                 continue;
             for (const ControlRef source : spec.sources) {
                 const bool same = source.kind == Kind::Check
@@ -146,8 +136,7 @@ void roundTrip(const SheetValues &sheet)
         if (line < 1 || line > kLineupLines)
             fault("a saved lineup refused outside its lines", line);
         const LineSpec &spec = specs[std::size_t(line - 1)];
-        if (spec.sources.size() < 2
-            || separatorsIn(spec, lines[std::size_t(line - 1)]) + 1 <= spec.sources.size())
+        if (!test::holdsExtraSeparators(spec, lines[std::size_t(line - 1)]))
             fault("a saved lineup refused at a line that can be read one way only", line);
     }
 }

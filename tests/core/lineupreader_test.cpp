@@ -1,6 +1,7 @@
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
+#include "lineupseparators.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,6 @@ SheetValues withoutClub(SheetValues values)
 {
     values.list[156].clear();
     return values;
-}
-
-// How often the line's separator stands in its body, overlapping occurrences counted; a line
-// holds one value more than that when no value holds the separator.
-std::size_t separatorsIn(const LineSpec &spec, const std::string &line)
-{
-    if (spec.sources.size() < 2)
-        return 0;
-    const std::string body
-        = line.substr(spec.prefix.size(), line.size() - spec.prefix.size() - spec.suffix.size());
-    std::size_t count = 0;
-    for (std::size_t at = body.find(spec.separator); at != std::string::npos;
-         at = body.find(spec.separator, at + 1))
-        ++count;
-    return count;
 }
 
 // Any sheet the window can hold: items, placeholders, empty texts and free texts built from
@@ -119,7 +105,7 @@ TEST(LineupReader, RoundTripOfRandomSheets)
             ASSERT_EQ(bytesOf(opened), bytes) << "seed " << seed;
             for (std::size_t n = 0; n < specs.size(); ++n) {
                 const LineSpec &spec = specs[n];
-                if (separatorsIn(spec, lines[n]) + 1 > spec.sources.size()) {
+                if (test::holdsExtraSeparators(spec, lines[n])) {
                     ++decided;
                     continue;
                 }
@@ -136,8 +122,7 @@ TEST(LineupReader, RoundTripOfRandomSheets)
             const int line = error.line();
             ASSERT_GE(line, 1) << error.what();
             ASSERT_LE(line, kLineupLines) << error.what();
-            EXPECT_GT(separatorsIn(specs[line - 1], lines[line - 1]) + 1,
-                      specs[line - 1].sources.size())
+            EXPECT_TRUE(test::holdsExtraSeparators(specs[line - 1], lines[line - 1]))
                 << "seed " << seed << ": " << error.what();
         }
     }
@@ -332,8 +317,11 @@ TEST(LineupReader, MalformedFilesAreRefusedAtTheirLine)
         { "a zero character", withLine(3, std::string("a\0b", 3)), 3,
           "line 3 holds a zero character" },
         // A Ctrl-Z ends the file, as for the game's host.
-        { "a Ctrl-Z", withLine(106, "F\x1a" "ALSE"), 106,
-          "line 106 should be TRUE or FALSE, not \"F\"" },
+        { "a Ctrl-Z",
+          withLine(106,
+                   "F\x1a"
+                   "ALSE"),
+          106, "line 106 should be TRUE or FALSE, not \"F\"" },
         { "saved as UTF-8", fromCp1251(designed), 132,
           "line 132 should be \"--тактика1--\", not \"" + fromCp1251("--тактика1--") + "\"" },
         { "a player database", toCp1251("Иванов\tATL\tPG\t1\t2\r\n"), 2,
