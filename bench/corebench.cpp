@@ -1,8 +1,16 @@
 // The core paths against what the system alone needs for the same result: loading the player
 // database against reading its bytes, and saving a lineup against writing its bytes with the
 // same durability. Run in a folder on the disk the files would live on: both saves write there.
+//
+// Loading is also timed on databases far larger than any real one (a sparse 1 GB file and
+// 100 MB of valid rows), which start-up must get through as fast as a normal one.
+//
+//   corebench [benchmark options]   the benchmarks; writes the databases into the working folder
+//   corebench --load-once FILE      loads FILE once into a fresh table and exits, for spawnbench
+//                                   to take the peak memory of a load
 
 #include "bench/benchdata.h"
+#include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/playertable.h"
 #include "core/sheet.h"
@@ -41,6 +49,36 @@ void writeDatabase()
     ::close(fd);
 }
 
+const std::string kSparseDatabase = "bench-sparse.dbm"; // 1 GB that uses no disk
+const std::string kRowsDatabase = "bench-rows.dbm"; // 100 MB of valid rows
+
+void writeOversizedDatabases()
+{
+    int fd = ::open(kSparseDatabase.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    check(fd >= 0 && ::ftruncate(fd, off_t(1) << 30) == 0, "sparse database");
+    ::close(fd);
+
+    const std::string rows = bench::playerDatabase(kMaxPlayers, 30, 15);
+    fd = ::open(kRowsDatabase.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    check(fd >= 0, "open");
+    for (std::size_t size = 0; size < (100u << 20); size += rows.size())
+        check(::write(fd, rows.data(), rows.size()) == ssize_t(rows.size()), "write");
+    ::close(fd);
+}
+
+// Loads `path` once into a fresh table; an error is what an oversized database gets.
+bool loadOnce(const std::string &path)
+{
+    auto table = std::make_unique<PlayerTable>();
+    LoadCounters counters;
+    try {
+        loadPlayers(*table, path, counters);
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
 // The least any loader does: the file's bytes in memory, in one read.
 void BM_ReadDatabaseBytes(benchmark::State &state)
 {
@@ -71,6 +109,15 @@ void BM_LoadDatabase(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadDatabase);
+
+// Start-up on a database far larger than any real one: it must end as soon as a normal load.
+void BM_LoadOversizedDatabase(benchmark::State &state, const std::string *path)
+{
+    for (auto _ : state)
+        check(!loadOnce(*path), "an oversized database was loaded");
+}
+BENCHMARK_CAPTURE(BM_LoadOversizedDatabase, sparse_1GB, &kSparseDatabase);
+BENCHMARK_CAPTURE(BM_LoadOversizedDatabase, rows_100MB, &kRowsDatabase);
 
 // A lineup as a user leaves it: the designed values with a player in each of the fifteen slots.
 SheetValues filledLineup()
@@ -129,7 +176,12 @@ BENCHMARK(BM_ComposeAndEncode);
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--load-once") {
+        loadOnce(argv[2]);
+        return 0;
+    }
     writeDatabase();
+    writeOversizedDatabases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -43,6 +43,11 @@ step() {
 step "core paths" "$bin/corebench" --benchmark_repetitions=21 --benchmark_min_time=0.1 \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=csv >"$work/core.csv"
+# The peak memory of one load, as whole processes: the normal database against the oversized
+# ones corebench wrote (a sparse 1 GB file, 100 MB of valid rows), which are refused.
+step "peak memory of loading" "$bin/spawnbench" "$runs" "$bin/corebench" --load-once bench-players.dbm \
+    -- "$bin/corebench" --load-once bench-sparse.dbm -- "$bin/corebench" --load-once bench-rows.dbm \
+    >"$work/load-memory.txt"
 step "start-up, headless" env QT_QPA_PLATFORM=offscreen \
     "$bin/spawnbench" "$runs" "$bin/uibench" startup -- "$bin/uibench" empty -- "$bin/uibench" lists \
     >"$work/offscreen.txt"
@@ -78,6 +83,10 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
     echo "peak memory of start-up, headless|$(field "$work/offscreen.txt" 1 3)|$(field "$work/offscreen.txt" 2 3)|KB|most|40960"
     echo "peak memory of start-up, Xvfb|$(field "$work/xcb.txt" 1 3)|$(field "$work/xcb.txt" 2 3)|KB|most|40960"
     echo "load a 450-row database|$(core BM_LoadDatabase)|$(core BM_ReadDatabaseBytes)|us|ratio|10"
+    echo "load a sparse 1 GB database (refused)|$(core BM_LoadOversizedDatabase/sparse_1GB)|$(core BM_LoadDatabase)|us|ratio|1"
+    echo "load 100 MB of valid rows (refused)|$(core BM_LoadOversizedDatabase/rows_100MB)|$(core BM_LoadDatabase)|us|ratio|1"
+    echo "peak memory of a load, sparse 1 GB|$(field "$work/load-memory.txt" 2 3)|$(field "$work/load-memory.txt" 1 3)|KB|ratio|1.1"
+    echo "peak memory of a load, 100 MB of rows|$(field "$work/load-memory.txt" 3 3)|$(field "$work/load-memory.txt" 1 3)|KB|ratio|1.1"
     echo "save a lineup (173 lines, fsync)|$(core BM_SaveLineup)|$(core BM_WriteLineupBytes)|us|ratio|1.2"
     for platform in offscreen xcb; do
         name=headless
