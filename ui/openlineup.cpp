@@ -69,6 +69,8 @@ void TForm1::openLineup(const QString &path)
         ComboBox(156)->setText(QString::fromStdString(*club));
         ComboBox156Change();
     }
+    // A field that keeps its value is left alone: nothing to repaint, and a list keeps the item
+    // its text was chosen from.
     for (const FieldRef &ref : sheetFields()) {
         const Field &field = *ref.field;
         const int number = field.control.number;
@@ -76,11 +78,16 @@ void TForm1::openLineup(const QString &path)
             continue;
         switch (field.control.kind) {
         case Kind::List:
-            ComboBox(number)->setText(QString::fromStdString(values.list[number]));
+            if (const QString text = QString::fromStdString(values.list[number]);
+                ComboBox(number)->text() != text)
+                ComboBox(number)->setText(text);
             break;
         case Kind::Text:
-            Edit(number)->setText(QString::fromStdString(values.text[number]));
-            Edit(number)->setCursorPosition(0);
+            if (const QString text = QString::fromStdString(values.text[number]);
+                Edit(number)->text() != text) {
+                Edit(number)->setText(text);
+                Edit(number)->setCursorPosition(0);
+            }
             break;
         case Kind::Check:
             CheckBox(number)->setChecked(values.check[number]);
