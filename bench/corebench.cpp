@@ -12,6 +12,7 @@
 #include "bench/benchdata.h"
 #include "core/errors.h"
 #include "core/lineupfile.h"
+#include "core/lineupreader.h"
 #include "core/playertable.h"
 #include "core/sheet.h"
 
@@ -171,6 +172,16 @@ void BM_ComposeAndEncode(benchmark::State &state)
         benchmark::DoNotOptimize(encodeLineup(composeLineup(values)));
 }
 BENCHMARK(BM_ComposeAndEncode);
+
+// Reading a saved lineup back: the file opened, read, decoded and split into the sheet's values.
+void BM_OpenLineup(benchmark::State &state)
+{
+    saveLineup(kClub, filledLineup());
+    const std::string file = lineupFileName(kClub);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readLineup(file));
+}
+BENCHMARK(BM_OpenLineup);
 
 } // namespace
 

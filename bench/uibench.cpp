@@ -4,8 +4,8 @@
 //   uibench empty      the same for an empty window: the floor the toolkit sets
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
-//   uibench interact   club choice and the roster window, timed inside one process; prints
-//                      "name milliseconds" lines (medians)
+//   uibench interact   club choice, opening a lineup and the roster window, timed inside one
+//                      process; prints "name milliseconds" lines (medians)
 //
 // startup and empty run in a folder holding the player database; spawnbench times them.
 
@@ -15,6 +15,9 @@
 #include "ui/rosterdov.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/wincombobox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,6 +149,56 @@ double clubChoice(const std::vector<QString> &clubs)
     return median(times);
 }
 
+// Saves a lineup of `club` with a player picked in each of the fifteen slots, through the window.
+// With `allChanged`, every other list takes another item of its list than it had, every text
+// field another number and every check box the other state.
+QString saveLineupOf(const QString &club, bool allChanged)
+{
+    Form1->ComboBox(156)->setText(club);
+    Form1->ComboBox156Change();
+    int n = 0;
+    for (ui::WinComboBox *list : Form1->playerLists()) {
+        if (list->count() > 0)
+            list->setText(list->itemText(n++ % list->count()));
+    }
+    if (allChanged) {
+        for (const FieldRef &ref : sheetFields()) {
+            const ControlRef c = ref.field->control;
+            const auto items = vocabulary(ref.field->vocab);
+            if (c.kind == Kind::Check) {
+                Form1->CheckBox(c.number)->toggle();
+            } else if (c.kind == Kind::Text) {
+                Form1->Edit(c.number)->setText(Form1->Edit(c.number)->text() + u'1');
+            } else if (!items.empty() && ref.field->role != Role::Club) {
+                const std::string_view item
+                    = items[std::size_t(Form1->ComboBox(c.number)->text().size()) % items.size()];
+                Form1->ComboBox(c.number)->setText(
+                    QString::fromUtf8(item.data(), qsizetype(item.size())));
+            }
+        }
+    }
+    Form1->Button2Click();
+    return QDir::current().filePath(club + QStringLiteral("dov.dbm"));
+}
+
+// Opening a lineup file as a user does: the file read, the club choice it runs, every field set
+// and the repaint. `files` are opened in turn, as the clubs of clubChoice are chosen.
+double lineupOpening(const std::vector<QString> &files)
+{
+    std::vector<qint64> times;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        Form1->openLineup(files[std::size_t(run) % files.size()]);
+        QCoreApplication::processEvents();
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (run >= kWarmUp)
+            times.push_back(elapsed);
+    }
+    return median(times);
+}
+
 // The team-roster button with the roster window hidden, until the window has been painted with
 // the club's players. Prints three figures: the first showing of the window;
 // the median of the first showing of each other club; the median of showings of clubs shown
@@ -211,6 +264,14 @@ int interact()
     Form1->show();
     QCoreApplication::processEvents();
     std::printf("club15 %.4f\n", clubChoice(twoClubs));
+    // A game day's change: other players, everything else as before.
+    const std::vector<QString> players
+        = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], false) };
+    std::printf("open15 %.4f\n", lineupOpening(players));
+    // The most an open can change: every field.
+    const std::vector<QString> everything
+        = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], true) };
+    std::printf("open15-all %.4f\n", lineupOpening(everything));
     rosterShowing();
     emptyShowing();
     ui::destroyWindows();

@@ -6,8 +6,8 @@
 # Start-up is timed as whole processes (bench/spawnbench): the program, an empty Qt window and a
 # window of 157 plain editable QComboBoxes (the toolkit's own floor for the lineup window's lists)
 # take turns QUINDLE_BENCH_RUNS times (default 20, medians), headless and on a virtual X display.
-# Club choice and the roster window are timed inside one process (bench/uibench), the roster
-# beside an empty window of its size shown the same way; the core paths with Google Benchmark
+# Club choice, opening a lineup (beside the club choice) and the roster window are timed inside
+# one process (bench/uibench), the roster beside an empty window of its size shown the same way; the core paths with Google Benchmark
 # (bench/corebench). Run it on an otherwise idle machine: the figures are wall times.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -88,12 +88,15 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
     echo "peak memory of a load, sparse 1 GB|$(field "$work/load-memory.txt" 2 3)|$(field "$work/load-memory.txt" 1 3)|KB|ratio|1.1"
     echo "peak memory of a load, 100 MB of rows|$(field "$work/load-memory.txt" 3 3)|$(field "$work/load-memory.txt" 1 3)|KB|ratio|1.1"
     echo "save a lineup (173 lines, fsync)|$(core BM_SaveLineup)|$(core BM_WriteLineupBytes)|us|ratio|1.2"
+    echo "open a lineup: read and split the file|$(core BM_OpenLineup)|-|us|none|-"
     for platform in offscreen xcb; do
         name=headless
         [ "$platform" = xcb ] && name=Xvfb
         file="$work/interact-$platform.txt"
         echo "club choice, 15 players, $name|$(interact "$file" club15)|-|ms|most|2"
         echo "club choice, 450 in one club, $name|$(interact "$file" club450)|-|ms|most|20"
+        echo "open a lineup, other players, $name|$(interact "$file" open15)|$(interact "$file" club15)|ms|most|2"
+        echo "open a lineup, every field changed, $name|$(interact "$file" open15-all)|$(interact "$file" club15)|ms|most|2"
         floor="$(interact "$file" window-shown)"
         echo "roster, club not shown before, $name|$(interact "$file" roster15-new)|$floor|ms|most|2"
         echo "roster, club shown before, $name|$(interact "$file" roster15)|$floor|ms|most|2"
