@@ -10,7 +10,7 @@
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
-#include "tests/core/lineupseparators.h"
+#include "tests/core/lineuproundtrip.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,15 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace quindle;
 
-[[noreturn]] void fault(const char *what, int line = 0)
+[[noreturn]] void fault(const std::string &what)
 {
-    std::fprintf(stderr, "lineup property broken: %s (line %d)\n", what, line);
+    std::fprintf(stderr, "lineup property broken: %s\n", what.c_str());
     std::abort();
 }
 
@@ -48,7 +47,7 @@ void readAnyBytes(const std::string &bytes)
         values = parseLineup(bytes, "fuzz");
     } catch (const LineupFormatError &error) {
         if (error.line() < 1 || error.line() > kLineupLines + 1)
-            fault("a refusal outside the file", error.line());
+            fault(std::string("a refusal outside the file: ") + error.what());
         return;
     } catch (...) {
         fault("an error that is not a refusal");
@@ -60,7 +59,7 @@ void readAnyBytes(const std::string &bytes)
         if (!(parseLineup(saved, "fuzz") == values) || bytesOf(parseLineup(saved, "fuzz")) != saved)
             fault("a read lineup saved and read again differs");
     } catch (const LineupFormatError &error) {
-        fault("a read lineup saved again is refused", error.line());
+        fault(std::string("a read lineup saved again is refused: ") + error.what());
     }
 }
 
@@ -73,80 +72,16 @@ std::string freeText(FuzzedDataProvider &input)
     return text;
 }
 
-SheetValues sheetFrom(FuzzedDataProvider &input)
-{
-    SheetValues values;
-    for (const FieldRef &ref : sheetFields()) {
-        const Field &field = *ref.field;
-        const int number = field.control.number;
-        if (field.role == Role::Club)
-            continue;
-        if (field.control.kind == Kind::Check) {
-            values.check[number] = input.ConsumeBool();
-            continue;
-        }
-        const auto items = vocabulary(field.vocab);
-        std::string value;
-        switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            if (!items.empty())
-                value = items[input.ConsumeIntegralInRange<std::size_t>(0, items.size() - 1)];
-            else
-                value = std::to_string(input.ConsumeIntegralInRange(-100, 100));
-            break;
-        case 1:
-            value = field.designed;
-            break;
-        case 2:
-            break;
-        default:
-            value = freeText(input);
-        }
-        if (field.control.kind == Kind::Text)
-            values.text[number] = value;
-        else
-            values.list[number] = value;
-    }
-    return values;
-}
-
-void roundTrip(const SheetValues &sheet)
-{
-    const std::vector<std::string> lines = composeLineup(sheet);
-    const std::string bytes = encodeLineup(lines);
-    const std::vector<LineSpec> &specs = lineupLines();
-    try {
-        const SheetValues opened = parseLineup(bytes, "fuzz");
-        if (bytesOf(opened) != bytes)
-            fault("saving an opened lineup gives other bytes");
-        for (std::size_t n = 0; n < specs.size(); ++n) {
-            const LineSpec &spec = specs[n];
-            if (test::holdsExtraSeparators(spec, lines[n]))
-                continue;
-            for (const ControlRef source : spec.sources) {
-                const bool same = source.kind == Kind::Check
-                    ? opened.check[source.number] == sheet.check[source.number]
-                    : opened.textOf(source) == sheet.textOf(source);
-                if (!same)
-                    fault("a value came back changed", int(n + 1));
-            }
-        }
-    } catch (const LineupFormatError &error) {
-        const int line = error.line();
-        if (line < 1 || line > kLineupLines)
-            fault("a saved lineup refused outside its lines", line);
-        const LineSpec &spec = specs[std::size_t(line - 1)];
-        if (!test::holdsExtraSeparators(spec, lines[std::size_t(line - 1)]))
-            fault("a saved lineup refused at a line that can be read one way only", line);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     readAnyBytes(std::string(reinterpret_cast<const char *>(data), size));
     FuzzedDataProvider input(data, size);
-    roundTrip(sheetFrom(input));
+    const test::RoundTrip result = test::roundTrip(test::randomSheet(
+        [&](std::size_t n) { return input.ConsumeIntegralInRange<std::size_t>(0, n - 1); },
+        [&] { return freeText(input); }));
+    if (!result.fault.empty())
+        fault(result.fault);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
-#include "lineupseparators.h"
+#include "lineuproundtrip.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -31,100 +31,31 @@ SheetValues withoutClub(SheetValues values)
     return values;
 }
 
-// Any sheet the window can hold: items, placeholders, empty texts and free texts built from
-// pieces that look like the file's own fixed texts, in every field but the club.
-SheetValues randomSheet(std::mt19937 &random)
+// Free texts built from pieces that look like the file's own fixed texts, Cyrillic and the
+// separators among them.
+std::string freeText(std::mt19937 &random)
 {
     static const std::string pieces[]
         = { "Петров", "Ёж", "a",    " ",         "-",   "=",      " счет ",
             "счет",   "1",  "-1",   "шутер 2-3", "G1=", "TRUE",   " персонально опекать",
             "ПЛ",     "Ш2", "(SF)", "№ 5",       "\t",  "--G1--", "таймауты " };
-    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
-    auto freeText = [&] {
-        std::string text;
-        for (std::size_t n = pick(4); n > 0; --n)
-            text += pieces[pick(std::size(pieces))];
-        return text;
-    };
-    SheetValues values;
-    for (const FieldRef &ref : sheetFields()) {
-        const Field &field = *ref.field;
-        const int number = field.control.number;
-        if (field.role == Role::Club)
-            continue;
-        if (field.control.kind == Kind::Check) {
-            values.check[number] = pick(2) == 1;
-            continue;
-        }
-        const auto items = vocabulary(field.vocab);
-        std::string value;
-        switch (pick(10)) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            if (field.control.kind == Kind::Text)
-                value = std::to_string(int(pick(201)) - 100);
-            else if (!items.empty())
-                value = items[pick(items.size())];
-            else
-                value = "Игрок " + std::to_string(pick(450)) + " (PG)";
-            break;
-        case 5:
-            value = field.designed;
-            break;
-        case 6:
-            break;
-        default:
-            value = freeText();
-        }
-        if (field.control.kind == Kind::Text)
-            values.text[number] = value;
-        else
-            values.list[number] = value;
-    }
-    return values;
+    std::string text;
+    for (std::size_t n = random() % 4; n > 0; --n)
+        text += pieces[random() % std::size(pieces)];
+    return text;
 }
 
-// Save, open, save gives the same bytes. Where no value holds its line's separator, the values
-// come back exactly; a file is refused only for a line that holds its separator more often
-// than its values need.
 TEST(LineupReader, RoundTripOfRandomSheets)
 {
-    const std::vector<LineSpec> &specs = lineupLines();
     int refused = 0;
     int decided = 0;
     for (unsigned seed = 0; seed < 3000; ++seed) {
         std::mt19937 random(seed);
-        const SheetValues sheet = randomSheet(random);
-        const std::vector<std::string> lines = composeLineup(sheet);
-        const std::string bytes = encodeLineup(lines);
-        try {
-            const SheetValues opened = parseLineup(bytes, "ATLdov.dbm");
-            ASSERT_EQ(bytesOf(opened), bytes) << "seed " << seed;
-            for (std::size_t n = 0; n < specs.size(); ++n) {
-                const LineSpec &spec = specs[n];
-                if (test::holdsExtraSeparators(spec, lines[n])) {
-                    ++decided;
-                    continue;
-                }
-                for (const ControlRef source : spec.sources) {
-                    if (source.kind == Kind::Check)
-                        EXPECT_EQ(opened.check[source.number], sheet.check[source.number]);
-                    else
-                        EXPECT_EQ(opened.textOf(source), sheet.textOf(source))
-                            << "seed " << seed << ", " << controlName(source);
-                }
-            }
-        } catch (const LineupFormatError &error) {
-            ++refused;
-            const int line = error.line();
-            ASSERT_GE(line, 1) << error.what();
-            ASSERT_LE(line, kLineupLines) << error.what();
-            EXPECT_TRUE(test::holdsExtraSeparators(specs[line - 1], lines[line - 1]))
-                << "seed " << seed << ": " << error.what();
-        }
+        const test::RoundTrip result = test::roundTrip(test::randomSheet(
+            [&](std::size_t n) { return random() % n; }, [&] { return freeText(random); }));
+        EXPECT_EQ(result.fault, "") << "seed " << seed;
+        refused += result.refused;
+        decided += result.linesDecided;
     }
     // Both ways out were taken, so the property says something about each.
     EXPECT_GT(refused, 0);
