@@ -188,9 +188,10 @@ SheetValues parseLineup(TextReader &reader, std::string_view fileName)
         ++number;
         if (reader.eof())
             throw LineupFormatError(fileName, number,
-                                    "is missing: the file ends after line "
-                                        + std::to_string(number - 1) + " of "
-                                        + std::to_string(kLineupLines));
+                                    number == 1 ? "is missing: the file is empty"
+                                                : "is missing: the file ends after line "
+                                            + std::to_string(number - 1) + " of "
+                                            + std::to_string(kLineupLines));
         reader.readLine(line);
         // A save refuses a zero character, and an edit field could not hold it.
         if (line.find('\0') != std::string::npos)

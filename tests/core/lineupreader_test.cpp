@@ -216,7 +216,7 @@ TEST(LineupReader, MalformedFilesAreRefusedAtTheirLine)
         int line;
         std::string message;
     } cases[] = {
-        { "empty file", "", 1, "line 1 is missing: the file ends after line 0 of 173" },
+        { "empty file", "", 1, "line 1 is missing: the file is empty" },
         { "172 lines", lines(172), 173,
           "line 173 is missing: the file ends after line 172 of 173" },
         { "174 lines", designed + "\r\n", 174,

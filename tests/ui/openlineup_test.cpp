@@ -337,9 +337,9 @@ void OpenLineupTest::refusedFileChangesNothing_data()
         << "The file BOSdov.dbm is not a lineup: line 137 should be \"таймауты \" followed by 4 "
            "values joined by \"-\", but a value holds the separator and the line can be read in "
            "more than one way.";
-    QTest::newRow("empty file") << "BOSdov.dbm" << QByteArray()
-                                << "The file BOSdov.dbm is not a lineup: line 1 is missing: the "
-                                   "file ends after line 0 of 173.";
+    QTest::newRow("empty file")
+        << "BOSdov.dbm" << QByteArray()
+        << "The file BOSdov.dbm is not a lineup: line 1 is missing: the file is empty.";
 }
 
 void OpenLineupTest::refusedFileChangesNothing()
