@@ -7,6 +7,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/onelineedit.h"
 #include "ui/toolkit/panel.h"
+#include "ui/toolkit/rawpicture.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QCheckBox>
@@ -87,7 +88,7 @@ void TForm1::createControls()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 569, 449);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/court.jpg")));
+    Image1->setPixmap(rawPicture(QStringLiteral(":/court.rgb32")));
     Image1->setAccessibleName(QStringLiteral("площадка"));
 
     const struct

@@ -73,6 +73,7 @@ private slots:
     void alignment();
     void tabOrder();
     void courtShowsThroughStarterGroups();
+    void courtIsThePictureAsDrawn();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
 
@@ -358,6 +359,16 @@ void LineupWindowTest::courtShowsThroughStarterGroups()
     // The picture's last three columns and rows never show.
     QCOMPARE(form.Image1->pixmap().size(), QSize(572, 452));
     QCOMPARE(form.Image1->size(), QSize(569, 449));
+}
+
+void LineupWindowTest::courtIsThePictureAsDrawn()
+{
+    // The program holds the court already decoded; it must be the drawn picture, pixel for pixel.
+    const QImage drawn(QStringLiteral(QUINDLE_TEST_DATA "/../../assets/court.jpg"));
+    QVERIFY(!drawn.isNull());
+    const QImage shown = windows->form1->Image1->pixmap().toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+             drawn.convertToFormat(QImage::Format_RGB32));
 }
 
 void LineupWindowTest::pasteKeepsTheFirstLine_data()
