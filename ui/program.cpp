@@ -39,7 +39,14 @@ int runProgram(QApplication &app)
     // The lineup window is the main window: closing it ends the program, roster window and all.
     Form1->show();
     const int result = app.exec();
+#ifdef QUINDLE_FREE_AT_EXIT
     destroyWindows();
+#else
+    // Every file was closed in the handler that opened it, so the windows hold nothing that must
+    // be written out. Deleting their 430 controls one by one would only give back memory the
+    // system takes back with the process; the application object still closes the windows and
+    // the display connection (and hands on the clipboard) as it goes.
+#endif
     return result;
 }
 

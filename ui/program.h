@@ -23,7 +23,10 @@ void createWindows();
 void destroyWindows();
 
 // The whole program on `app`: the icon, both windows, the lineup window shown, the event loop
-// until the lineup window closes, the windows deleted. Returns the event loop's exit code.
+// until the lineup window closes. Returns the event loop's exit code. The windows are left to
+// the end of the process, except in the sanitizer build (QUINDLE_FREE_AT_EXIT), where they are
+// deleted so that a leak check sees everything freed; the tests delete them with
+// destroyWindows().
 int runProgram(QApplication &app);
 
 } // namespace quindle::ui
