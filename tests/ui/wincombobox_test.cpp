@@ -167,6 +167,8 @@ private slots:
     void programmaticChangesAreSilent();
     void appendingKeepsTextAndItem();
     void clearListEmptiesTheBox();
+    void itemToolTipsGoWithTheirItems();
+    void markOnlyPaints();
     void wheelChangesOnlyTheFocusedBox();
 };
 
@@ -623,6 +625,64 @@ void WinComboBoxTest::clearListEmptiesTheBox()
     QCOMPARE(club.selected(), "ob (C)");
     QCOMPARE(club.box->itemIndex(), 1);
     QCOMPARE(club.changes.count(), 2);
+}
+
+void WinComboBoxTest::itemToolTipsGoWithTheirItems()
+{
+    auto toolTips = [](const WinComboBox &box) {
+        QStringList tips;
+        for (int n = 0; n < box.count(); ++n)
+            tips.append(box.itemData(n, Qt::ToolTipRole).toString());
+        return tips;
+    };
+    WinComboBox players;
+    players.setText(QStringLiteral("игрок"));
+    players.appendItems({ "Ann (G)", "Bob (C)" }, { "Ann's", "Bob's" });
+    QCOMPARE(players.text(), QStringLiteral("игрок"));
+    QCOMPARE(players.itemIndex(), -1);
+    players.appendItems({ "Cy (F)" });
+    players.appendItems({ "Dee (G)", "Eve (C)" }, { "Dee's" }); // a missing tooltip is empty
+    QCOMPARE(players.itemText(4), "Eve (C)");
+    QCOMPARE(toolTips(players), QStringList({ "Ann's", "Bob's", "", "Dee's", "" }));
+
+    // Picked like any other item.
+    ClubWindow club(QStringList {});
+    club.box->appendItems({ "Ann (G)", "Bob (C)" }, { "Ann's", "Bob's" });
+    QTest::keyClicks(club.box, "B");
+    QCOMPARE(club.box->text(), "Bob (C)");
+    QCOMPARE(club.box->itemIndex(), 1);
+
+    players.clearList();
+    players.appendItems({ "Fay (F)" });
+    QCOMPARE(toolTips(players), QStringList { "" });
+    players.appendItems({ "Gus (G)" }, { "Gus's" });
+    players.setItems({ "Hal (C)" });
+    QCOMPARE(toolTips(players), QStringList { "" });
+}
+
+void WinComboBoxTest::markOnlyPaints()
+{
+    ClubWindow club;
+    club.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&club.window));
+    club.box->setText("ATL");
+    const QImage plain = club.box->grab().toImage();
+
+    club.box->setMarked(true);
+    QVERIFY(club.box->isMarked());
+    const QImage marked = club.box->grab().toImage();
+    QVERIFY(marked != plain);
+    // The frame in the mark colour, all round.
+    const QColor mark(192, 0, 0);
+    for (const QPoint corner : { QPoint(0, 0), QPoint(marked.width() - 1, marked.height() - 1) })
+        QCOMPARE(marked.pixelColor(corner), mark);
+    QCOMPARE(club.box->lineEdit()->palette().color(QPalette::Text), mark);
+    QCOMPARE(club.box->text(), "ATL");
+
+    club.box->setMarked(false);
+    QVERIFY(!club.box->isMarked());
+    QCOMPARE(club.box->grab().toImage(), plain);
+    QCOMPARE(club.changes.count(), 0);
 }
 
 void WinComboBoxTest::wheelChangesOnlyTheFocusedBox()

@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <limits>
@@ -18,6 +20,9 @@
 namespace quindle::ui {
 
 namespace {
+
+// A dark red that stands out on white, on the court and on both panels' colours.
+const QColor kMarkColor(192, 0, 0);
 
 // A key that enters text, as opposed to one that edits, moves or runs a shortcut.
 bool isTypedText(const QKeyEvent *event)
@@ -212,17 +217,35 @@ void WinComboBox::setItems(const QStringList &items)
     kept.restoreTo(m_edit);
 }
 
-void WinComboBox::appendItems(const QStringList &items)
+void WinComboBox::appendItems(const QStringList &items, const QStringList &toolTips)
 {
     if (count() > 0) {
-        insertItems(count(), items);
+        insertAtEnd(items, toolTips);
         return;
     }
     // QComboBox makes the first item of a list that was empty its current item, text and all.
     const EditState kept = EditState::of(m_edit);
-    insertItems(0, items);
+    insertAtEnd(items, toolTips);
     QComboBox::setCurrentIndex(-1);
     kept.restoreTo(m_edit);
+}
+
+void WinComboBox::insertAtEnd(const QStringList &items, const QStringList &toolTips)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(this->model());
+    if (toolTips.isEmpty() || !model) {
+        insertItems(count(), items);
+        return;
+    }
+    // As insertItems() does it, with each item's tooltip set before the one insertion.
+    QList<QStandardItem *> rows;
+    rows.reserve(items.size());
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        auto *row = new QStandardItem(items[k]);
+        row->setToolTip(toolTips.value(k));
+        rows.append(row);
+    }
+    model->invisibleRootItem()->insertRows(count(), rows);
 }
 
 void WinComboBox::addItem(const QString &item)
@@ -253,6 +276,35 @@ void WinComboBox::showPopup()
     }
     if (m_itemIndex < 0)
         markItemInList();
+}
+
+void WinComboBox::setMarked(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    // The edit field takes its text colour from the box; unmarked, the box takes its palette
+    // from its parent again, as before it was marked.
+    if (marked) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, kMarkColor);
+        setPalette(palette);
+    } else {
+        setPalette(QPalette());
+    }
+    update();
+}
+
+void WinComboBox::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    if (!m_marked)
+        return;
+    // Two pixels over the box's own frame; the edit field covers the inner one along its length.
+    QPainter painter(this);
+    painter.setPen(kMarkColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void WinComboBox::keyPressEvent(QKeyEvent *event)

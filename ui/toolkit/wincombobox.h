@@ -41,6 +41,10 @@ namespace quindle::ui {
 //
 // A screen reader speaks the box by its accessible name and its text as the value.
 //
+// A box can be marked, to draw the eye to its text (the same player in two slots): it then has a
+// frame and text in the mark colour. The mark only paints; the text, the items and the signals
+// are untouched, and an unmarked box looks exactly as one never marked.
+//
 // Listen to changed() and read text() and itemIndex(); QComboBox's own signals, its current
 // index and its item-changing calls (setCurrentIndex(), addItems(), clear()) do not follow these
 // rules.
@@ -65,12 +69,17 @@ public:
     void setItems(const QStringList &items);
     // Appends at the end of the list, in order; the text and the selected item stay. The whole
     // batch goes into the list in one insertion, which is what makes refilling cheap.
-    void appendItems(const QStringList &items);
+    // `toolTips`, when given, holds each item's tooltip in the drop-down, item k's at k; the
+    // items leave with their tooltips (clearList(), setItems()).
+    void appendItems(const QStringList &items, const QStringList &toolTips = {});
     void addItem(const QString &item);
     // Removes every item and empties the text; no item is selected.
     void clearList();
 
     void showPopup() override;
+
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
 
 signals:
     // The user changed the text, as told above.
@@ -81,6 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     class Edit;
@@ -105,11 +115,13 @@ private:
     void takeEditedText();
     void takeChosenItem(int index);
     void markItemInList();
+    void insertAtEnd(const QStringList &items, const QStringList &toolTips);
 
     Edit *m_edit;
     int m_itemIndex = -1;
     bool m_listWatched = false;
     EditState m_inList; // the edit field as typing into the open drop-down left it
+    bool m_marked = false;
 };
 
 } // namespace quindle::ui
