@@ -1,6 +1,8 @@
 #include "ui/dov2017_2.h"
 
 #include "core/lineupfile.h"
+#include "core/playerclash.h"
+#include "ui/playerratings.h"
 #include "ui/rosterdov.h"
 #include "ui/sheetlayout.h"
 #include "ui/toolkit/errorbox.h"
@@ -138,6 +140,8 @@ void TForm1::createControls()
 
     connect(ComboBox(156), &WinComboBox::changed, this,
             [this] { guarded([this] { ComboBox156Change(); }); });
+    for (WinComboBox *list : playerLists())
+        connect(list, &WinComboBox::changed, this, &TForm1::updateClashMarks);
 }
 
 void TForm1::createUnit(const Unit &unit)
@@ -280,15 +284,42 @@ void TForm1::ComboBox156Change()
         list->clearList();
     // An empty club text lists nobody, not the table's free entries.
     const std::string club = ComboBox(156)->text().toStdString();
-    if (club.empty())
-        return;
-    QStringList items;
-    for (int i = 1; i <= kMaxPlayers; ++i)
-        if (table->plteam[i] == club)
+    if (!club.empty()) {
+        QStringList items;
+        QStringList ratings;
+        for (int i = 1; i <= kMaxPlayers; ++i) {
+            if (table->plteam[i] != club)
+                continue;
             items.append(fromUtf8(table->player[i]) + QStringLiteral(" (")
                          + fromUtf8(table->postn[i]) + u')');
-    for (WinComboBox *list : lists)
-        list->appendItems(items);
+            ratings.append(ratingsToolTip(*table, i));
+        }
+        for (WinComboBox *list : lists)
+            list->appendItems(items, ratings);
+    }
+    updateClashMarks();
+}
+
+void TForm1::updateClashMarks()
+{
+    const auto lists = playerLists();
+    PlayerSlotTexts texts;
+    for (std::size_t slot = 0; slot < lists.size(); ++slot)
+        texts[slot] = lists[slot]->text().toStdString();
+    // The club choice gives all fifteen lists the same items.
+    std::vector<std::string> items(static_cast<std::size_t>(lists[0]->count()));
+    for (std::size_t k = 0; k < items.size(); ++k)
+        items[k] = lists[0]->itemText(static_cast<int>(k)).toStdString();
+    const PlayerClashes clashes = findPlayerClashes(texts, items);
+    for (std::size_t slot = 0; slot < lists.size(); ++slot) {
+        WinComboBox *list = lists[slot];
+        const QString note = clashes[slot].empty() ? QString() : fromUtf8(clashNote(clashes[slot]));
+        list->setMarked(!note.isEmpty());
+        if (list->toolTip() != note) {
+            list->setToolTip(note);
+            list->setAccessibleDescription(note);
+        }
+    }
 }
 
 void TForm1::Button1Click()

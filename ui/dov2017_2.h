@@ -58,6 +58,12 @@ public:
     // The fifteen player lists, in the order the club choice clears and fills them.
     std::array<quindle::ui::WinComboBox *, 15> playerLists() const;
 
+    // Marks the player lists that hold the same player as another (see core/playerclash.h),
+    // each with a tooltip and accessible description naming the other slots, and unmarks the
+    // rest. Runs after every change of a player text by the user and after the club choice;
+    // whatever sets player texts otherwise calls it afterwards. Writes nothing to the log.
+    void updateClashMarks();
+
     void FormCreate();
     void ComboBox156Change();
     void Button1Click();

@@ -1,0 +1,221 @@
+// The same player in two slots of the lineup window is marked, and the player lists show each
+// player's ratings.
+
+#include "uitest.h"
+
+#include "core/cp1251.h"
+#include "ui/toolkit/wincombobox.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <map>
+
+using namespace uitest;
+using quindle::ui::WinComboBox;
+
+namespace {
+
+// The player lists by slot, as the window names the slots.
+const std::map<QString, int> kPlayerList = {
+    { "G1", 1 },        { "G2", 8 },        { "F1", 15 },        { "F2", 22 },
+    { "C", 29 },        { "резерв 1", 36 }, { "резерв 2", 41 },  { "резерв 3", 46 },
+    { "резерв 4", 51 }, { "резерв 5", 56 }, { "резерв 6", 61 },  { "резерв 7", 66 },
+    { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
+};
+
+// Puts the caret into the box with its whole text selected, as the Tab key does, and types.
+void typeInto(WinComboBox *box, const QString &keys)
+{
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    for (QChar c : keys)
+        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+}
+
+QString description(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+} // namespace
+
+class ClashMarksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<WorkFolder>();
+        QByteArray negative = row("Минус", "BOS", "C", 0);
+        negative.replace("\t0\t1\t", "\t-5\t0\t"); // pass -5, dribl 0
+        folder->writeDatabase(row("Ann", "ATL", "PG", 10) + row("Bob", "ATL", "C", 60)
+                              + row("Cy", "ATL", "SF", 80) + row("Dan", "BOS", "PF", 40)
+                              + negative);
+        windows = std::make_unique<Windows>();
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        typeInto(form().ComboBox(156), "ATL");
+    }
+    void cleanup()
+    {
+        windows.reset();
+        folder.reset();
+    }
+
+    void picksMarkTheSharedSlots_data();
+    void picksMarkTheSharedSlots();
+    void marksFollowEditsAndClubChoice();
+    void textsSetByTheProgramAreMarkedWhenAsked();
+    void aClashIsSavedAsItStands();
+    void itemsShowTheRatings();
+
+private:
+    TForm1 &form() { return *windows->form1; }
+    WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
+    // Each slot's tooltip, for the slots that are marked.
+    std::map<QString, QString> marks()
+    {
+        std::map<QString, QString> found;
+        for (const auto &[name, number] : kPlayerList) {
+            WinComboBox *box = form().ComboBox(number);
+            if (box->isMarked())
+                found[name] = box->toolTip();
+            else if (!box->toolTip().isEmpty())
+                found[name] = "unmarked, yet: " + box->toolTip();
+            // The mark is what a screen reader tells about the box.
+            if (description(box) != box->toolTip())
+                found[name] += " / described as: " + description(box);
+        }
+        return found;
+    }
+    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<Windows> windows;
+};
+
+using Picks = QList<std::pair<QString, QString>>; // slot, keys typed into it
+using Marks = std::map<QString, QString>;
+
+void ClashMarksTest::picksMarkTheSharedSlots_data()
+{
+    QTest::addColumn<Picks>("picks");
+    QTest::addColumn<Marks>("expected");
+    QTest::newRow("nothing picked: placeholders") << Picks {} << Marks {};
+    QTest::newRow("two slots") << Picks { { "G2", "B" }, { "резерв 4", "B" }, { "G1", "A" } }
+                               << Marks { { "G2", "также: резерв 4" },
+                                          { "резерв 4", "также: G2" } };
+    QTest::newRow("three slots") << Picks { { "G1", "C" }, { "C", "C" }, { "резерв 10", "C" } }
+                                 << Marks { { "G1", "также: C, резерв 10" },
+                                            { "C", "также: G1, резерв 10" },
+                                            { "резерв 10", "также: G1, C" } };
+    QTest::newRow("every player in one slot")
+        << Picks { { "G1", "A" }, { "G2", "B" }, { "F1", "C" } } << Marks {};
+    QTest::newRow("the same text typed, no player")
+        << Picks { { "F1", "Zed" }, { "F2", "Zed" } } << Marks {};
+    QTest::newRow("the same player typed in small letters")
+        << Picks { { "F1", "B" }, { "F2", "b" } } << Marks {};
+}
+
+void ClashMarksTest::picksMarkTheSharedSlots()
+{
+    QFETCH(Picks, picks);
+    QFETCH(Marks, expected);
+    for (const auto &[name, keys] : picks)
+        typeInto(slot(name), keys);
+    QCOMPARE(marks(), expected);
+}
+
+void ClashMarksTest::marksFollowEditsAndClubChoice()
+{
+    typeInto(slot("G1"), "B");
+    typeInto(slot("резерв 1"), "B");
+    QCOMPARE(marks(), (Marks { { "G1", "также: резерв 1" }, { "резерв 1", "также: G1" } }));
+
+    // A backspace takes the completed rest away: the texts differ.
+    QTest::keyClick(slot("резерв 1")->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(slot("резерв 1")->text(), "B");
+    QCOMPARE(marks(), Marks {});
+
+    // Chosen in the drop-down.
+    emit slot("резерв 1")->activated(1);
+    QCOMPARE(slot("резерв 1")->text(), "Bob (C)");
+    QCOMPARE(marks(), (Marks { { "G1", "также: резерв 1" }, { "резерв 1", "также: G1" } }));
+
+    // A club choice empties every player text.
+    typeInto(form().ComboBox(156), "BOS");
+    QCOMPARE(marks(), Marks {});
+    typeInto(slot("G1"), "D");
+    typeInto(slot("G2"), "D");
+    QCOMPARE(marks(), (Marks { { "G1", "также: G2" }, { "G2", "также: G1" } }));
+    // ... even one that lists nobody.
+    typeInto(form().ComboBox(156), "x");
+    QCOMPARE(marks(), Marks {});
+}
+
+void ClashMarksTest::textsSetByTheProgramAreMarkedWhenAsked()
+{
+    for (const QString name : { "F2", "резерв 7" })
+        slot(name)->setText("Cy (SF)");
+    slot("G1")->setText(QString()); // empty texts never clash
+    slot("G2")->setText(QString());
+    form().updateClashMarks();
+    QCOMPARE(marks(), (Marks { { "F2", "также: резерв 7" }, { "резерв 7", "также: F2" } }));
+    slot("F2")->setText("игрок");
+    form().updateClashMarks();
+    QCOMPARE(marks(), Marks {});
+}
+
+void ClashMarksTest::aClashIsSavedAsItStands()
+{
+    typeInto(slot("G1"), "A");
+    typeInto(slot("G2"), "A");
+    const QStringList log = logLines(form());
+    ErrorBoxWatcher boxes;
+    QTest::mouseClick(form().Button2, Qt::LeftButton);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(logLines(form()), log + QStringList { "состав сохранен" });
+    const QStringList lines
+        = QString::fromStdString(quindle::fromCp1251(folder->readBytes("ATLdov.dbm").toStdString()))
+              .split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 174);
+    QCOMPARE(lines[2], QStringLiteral("Ann (PG)"));
+    QCOMPARE(lines[12], QStringLiteral("Ann (PG)"));
+    QVERIFY(slot("G1")->isMarked());
+}
+
+void ClashMarksTest::itemsShowTheRatings()
+{
+    // Ann's ratings run from 10 to 22, Bob's from 60, Cy's from 80.
+    auto table = [](const QStringList &ratings) {
+        return "<table cellspacing=\"0\" cellpadding=\"2\"><tr><td>пас</td><td>дрб</td><td>1х</td>"
+               "<td>2х</td><td>3х</td><td>отб</td><td>блк</td><td>пдб</td><td>скр</td><td>внс</td>"
+               "<td>мщн</td><td>фрм</td><td>мрл</td></tr><tr><td>"
+            + ratings.join("</td><td>") + "</td></tr></table>";
+    };
+    auto from = [](int first) {
+        QStringList ratings;
+        for (int n = 0; n < 13; ++n)
+            ratings.append(QString::number(first + n));
+        return ratings;
+    };
+    for (WinComboBox *list : form().playerLists()) {
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), "Ann (PG)");
+        QCOMPARE(list->itemData(0, Qt::ToolTipRole).toString(), table(from(10)));
+        QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), table(from(60)));
+        QCOMPARE(list->itemData(2, Qt::ToolTipRole).toString(), table(from(80)));
+    }
+    typeInto(form().ComboBox(156), "BOS");
+    QStringList negative = from(0);
+    negative[0] = "-5";
+    negative[1] = "0";
+    QCOMPARE(slot("резерв 10")->itemText(1), "Минус (C)");
+    QCOMPARE(slot("резерв 10")->itemData(1, Qt::ToolTipRole).toString(), table(negative));
+}
+
+QTEST_MAIN(ClashMarksTest)
+#include "clashmarks_test.moc"
