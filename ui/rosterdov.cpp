@@ -2,13 +2,17 @@
 
 #include "core/playertable.h"
 #include "ui/dov2017_2.h"
+#include "ui/playerratings.h"
 #include "ui/toolkit/cachedcelldelegate.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace quindle;
 
@@ -21,13 +25,11 @@ constexpr int kColumns = 15;
 // A grid line takes the last pixel of each row and column, on top of the cell's own size.
 constexpr int kGridLine = 1;
 
-const char *const kHeadings[kColumns] = { "игрок", "пзц", "пас", "дрб", "1х",  "2х",  "3х", "отб",
-                                          "блк",   "пдб", "скр", "внс", "мщн", "фрм", "мрл" };
-
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_names(QLocale(QLocale::Russian))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
@@ -58,6 +60,7 @@ TForm2::TForm2(QWidget *parent)
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
             StringGrid1->setItem(row, column, new QTableWidgetItem);
+    StringGrid1->viewport()->installEventFilter(this);
 
     ui::guarded([this] { FormCreate(); });
 }
@@ -67,7 +70,7 @@ void TForm2::FormCreate()
     StringGrid1->setColumnWidth(0, 130 + kGridLine);
     for (int column = 0; column < kColumns; ++column) {
         QTableWidgetItem *heading = StringGrid1->item(0, column);
-        heading->setText(QString::fromUtf8(kHeadings[column]));
+        heading->setText(QString::fromUtf8(kRosterHeadings[column]));
         // The hidden header carries the headings too, so a screen reader names each cell's column.
         StringGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(heading->text()));
         heading->setBackground(palette().button());
@@ -82,22 +85,113 @@ void TForm2::FormShow()
     setWindowTitle(QStringLiteral("ростер ") + teamname2);
     const PlayerTable &table = playerTable();
     const std::string club = teamname2.toStdString();
+    m_shown.clear();
+    m_order.clear();
+    if (m_sortColumn >= 0) {
+        m_sortColumn = -1;
+        setHeadings();
+    }
     int j = 1;
     // An empty club text shows nobody rather than the table's free entries.
     for (int i = 1; i <= kMaxPlayers && j < kRows && !club.empty(); ++i) {
         if (table.plteam[i] != club)
             continue;
-        StringGrid1->item(j, 0)->setText(QString::fromStdString(table.player[i]));
-        StringGrid1->item(j, 1)->setText(QString::fromStdString(table.postn[i]));
-        for (std::size_t r = 0; r < kRatingFields.size(); ++r)
-            StringGrid1->item(j, 2 + static_cast<int>(r))
-                ->setText(QString::number((table.*kRatingFields[r])[i]));
+        fillRow(j, i);
+        m_shown.push_back(i);
+        m_order.push_back(i);
         ++j;
     }
     // Rows an earlier, larger club filled are emptied, so no stale player stays on screen.
     for (; j < kRows; ++j)
         for (int column = 0; column < kColumns; ++column)
             StringGrid1->item(j, column)->setText(QString());
+}
+
+void TForm2::fillRow(int row, int entry)
+{
+    const PlayerTable &table = playerTable();
+    StringGrid1->item(row, 0)->setText(QString::fromStdString(table.player[entry]));
+    StringGrid1->item(row, 1)->setText(QString::fromStdString(table.postn[entry]));
+    for (std::size_t r = 0; r < kRatingFields.size(); ++r)
+        StringGrid1->item(row, kFirstRatingColumn + static_cast<int>(r))
+            ->setText(QString::number((table.*kRatingFields[r])[entry]));
+}
+
+void TForm2::setHeadings()
+{
+    for (int column = 0; column < kColumns; ++column) {
+        QString heading = QString::fromUtf8(kRosterHeadings[column]);
+        if (column == m_sortColumn)
+            heading
+                += m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ▲") : QStringLiteral(" ▼");
+        StringGrid1->item(0, column)->setText(heading);
+    }
+}
+
+void TForm2::sortByColumn(int column)
+{
+    if (column < 0 || column >= kColumns)
+        return;
+    const bool rating = column >= kFirstRatingColumn;
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrder = rating ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortColumn = column;
+
+    const PlayerTable &table = playerTable();
+    // -1, 0 or 1 as entry a comes before, ties with or comes after entry b from A or the lowest.
+    auto compare = [&](int a, int b) {
+        if (rating) {
+            const auto &values = table.*kRatingFields[std::size_t(column - kFirstRatingColumn)];
+            return values[a] < values[b] ? -1 : values[a] > values[b] ? 1 : 0;
+        }
+        const auto &texts = column == 0 ? table.player : table.postn;
+        return m_names.compare(QString::fromStdString(texts[a]), QString::fromStdString(texts[b]));
+    };
+    const int direction = m_sortOrder == Qt::AscendingOrder ? 1 : -1;
+    // Stable from file order, so that ties keep it whichever way the column runs.
+    std::vector<int> order = m_shown;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return direction * compare(a, b) < 0; });
+    for (std::size_t row = 0; row < order.size(); ++row)
+        fillRow(static_cast<int>(row) + 1, order[row]);
+    setHeadings();
+
+    // The selected cell stays with its player.
+    const int current = StringGrid1->currentRow();
+    if (current >= 1 && current <= static_cast<int>(m_order.size())) {
+        const int entry = m_order[std::size_t(current - 1)];
+        const int moved = int(std::find(order.begin(), order.end(), entry) - order.begin());
+        StringGrid1->setCurrentCell(moved + 1, StringGrid1->currentColumn());
+    }
+    m_order = std::move(order);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != StringGrid1->viewport()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    // A click on a heading sorts, as a header does, and moves neither the selection nor the
+    // current cell. The second click of a double click counts as a click of its own.
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QModelIndex at = StringGrid1->indexAt(mouse->position().toPoint());
+    if (!at.isValid() || at.row() != 0 || mouse->button() != Qt::LeftButton) {
+        if (type == QEvent::MouseButtonRelease)
+            m_pressedHeading = -1;
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        if (m_pressedHeading == at.column())
+            sortByColumn(at.column());
+        m_pressedHeading = -1;
+    } else {
+        m_pressedHeading = at.column();
+    }
+    return true;
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <map>
+
 using namespace uitest;
 
 namespace {
@@ -33,8 +35,13 @@ private slots:
         folder = std::make_unique<WorkFolder>();
         QByteArray odd = row("Minus", "DAL", "C", 0);
         odd.replace("\t0\t1\t", "\t-5\t0\t"); // pass -5, dribl 0
-        folder->writeDatabase(players("ATL", 13) + players("BOS", 16) + row("Other", "CHI", "PG")
-                              + odd + "Partly\tMIA\tPF\t7\t8\tx\r\n");
+        // SAS: ties in the ratings and the positions, a name in small letters, and a rating of
+        // 9 that sorts below 50 as a number and above it as a text.
+        const QByteArray sas = row("Young", "SAS", "SF", 50) + row("adams", "SAS", "PG", 100)
+            + row("Baker", "SAS", "C", 50) + row("Carter", "SAS", "PG", 9)
+            + row("Ash", "SAS", "SF", 50);
+        folder->writeDatabase(players("ATL", 13) + players("BOS", 16) + sas
+                              + row("Other", "CHI", "PG") + odd + "Partly\tMIA\tPF\t7\t8\tx\r\n");
         ErrorBoxWatcher boxes; // the last row fails at its third rating
         windows = std::make_unique<Windows>();
         QCOMPARE(boxes.texts, QStringList { "''x'' is not a valid integer value." });
@@ -52,6 +59,9 @@ private slots:
     void showsTheClubInFileOrder();
     void buttonWhileOpenOnlyRaises();
     void fewerPlayersAfterMoreLeaveNoStaleRows();
+    void sortsByTheColumn_data();
+    void sortsByTheColumn();
+    void headingClicksSortAndShowingAgainRestoresFileOrder();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -160,6 +170,114 @@ void RosterTest::fewerPlayersAfterMoreLeaveNoStaleRows()
     for (int row = 14; row <= 15; ++row)
         for (int column = 0; column < 15; ++column)
             QCOMPARE(cell(row, column), QString());
+}
+
+void RosterTest::sortsByTheColumn_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // the columns clicked, in turn
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("headings"); // those with a marker
+    const QStringList highestFirst = { "adams", "Young", "Baker", "Ash", "Carter" };
+    QTest::newRow("name") << QList<int> { 0 }
+                          << QStringList { "adams", "Ash", "Baker", "Carter", "Young" }
+                          << QStringList { "игрок ▲" };
+    QTest::newRow("name reversed")
+        << QList<int> { 0, 0 } << QStringList { "Young", "Carter", "Baker", "Ash", "adams" }
+        << QStringList { "игрок ▼" };
+    QTest::newRow("position, ties in file order")
+        << QList<int> { 1 } << QStringList { "Baker", "adams", "Carter", "Young", "Ash" }
+        << QStringList { "пзц ▲" };
+    QTest::newRow("position reversed, ties in file order")
+        << QList<int> { 1, 1 } << QStringList { "Young", "Ash", "adams", "Carter", "Baker" }
+        << QStringList { "пзц ▼" };
+    QTest::newRow("rating, highest first")
+        << QList<int> { 2 } << highestFirst << QStringList { "пас ▼" };
+    QTest::newRow("rating reversed, ties in file order")
+        << QList<int> { 2, 2 } << QStringList { "Carter", "Young", "Baker", "Ash", "adams" }
+        << QStringList { "пас ▲" };
+    QTest::newRow("the last rating")
+        << QList<int> { 14 } << highestFirst << QStringList { "мрл ▼" };
+    QTest::newRow("three clicks: back to the first direction")
+        << QList<int> { 0, 0, 0 } << QStringList { "adams", "Ash", "Baker", "Carter", "Young" }
+        << QStringList { "игрок ▲" };
+    QTest::newRow("another column starts with its own direction")
+        << QList<int> { 0, 0, 2 } << highestFirst << QStringList { "пас ▼" };
+}
+
+void RosterTest::sortsByTheColumn()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, headings);
+    pressRoster("SAS");
+    // Each player's row as the file order shows it.
+    std::map<QString, QStringList> rows;
+    for (int row = 1; row <= 5; ++row)
+        rows[cell(row, 0)] = rowTexts(row);
+    for (int column : clicks)
+        roster().sortByColumn(column);
+    for (int row = 1; row <= 5; ++row) {
+        QCOMPARE(cell(row, 0), names[row - 1]);
+        QCOMPARE(rowTexts(row), rows[names[row - 1]]); // the whole row moves
+    }
+    for (int row = 6; row <= 15; ++row)
+        QCOMPARE(cell(row, 0), QString());
+    QStringList marked;
+    for (const QString &heading : rowTexts(0))
+        if (heading.contains(u' '))
+            marked.append(heading);
+    QCOMPARE(marked, headings);
+    QCOMPARE(roster().sortColumn(), clicks.last());
+}
+
+void RosterTest::headingClicksSortAndShowingAgainRestoresFileOrder()
+{
+    pressRoster("SAS");
+    const QStringList fileOrder = { "Young", "adams", "Baker", "Carter", "Ash" };
+    auto names = [this] {
+        QStringList texts;
+        for (int row = 1; row <= 5; ++row)
+            texts.append(cell(row, 0));
+        return texts;
+    };
+    QCOMPARE(names(), fileOrder);
+    QTableWidget *grid = roster().StringGrid1;
+    auto clickHeading = [grid](int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualItemRect(grid->item(0, column)).center());
+    };
+    QCOMPARE(grid->currentRow(), 1); // Young
+    clickHeading(3);
+    QCOMPARE(names(), QStringList({ "adams", "Young", "Baker", "Ash", "Carter" }));
+    QCOMPARE(cell(0, 3), QStringLiteral("дрб ▼"));
+    // The selected cell went with its player, and the heading took neither the selection nor
+    // the current cell.
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(grid->selectedItems(), QList<QTableWidgetItem *> { grid->item(2, 0) });
+    clickHeading(3);
+    QCOMPARE(names(), QStringList({ "Carter", "Young", "Baker", "Ash", "adams" }));
+    QCOMPARE(cell(0, 3), QStringLiteral("дрб ▲"));
+    // A double click counts as two clicks.
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualItemRect(grid->item(0, 3)).center());
+    QCOMPARE(names().first(), "Carter");
+    // A click on a player's row sorts nothing and selects the cell, as before.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualItemRect(grid->item(3, 0)).center());
+    QCOMPARE(names().first(), "Carter");
+    QCOMPARE(grid->currentRow(), 3);
+
+    // The button while the window is open only raises it, sorted as it is.
+    pressRoster("SAS");
+    QCOMPARE(names().first(), "Carter");
+    roster().close();
+    pressRoster("SAS");
+    QCOMPARE(names(), fileOrder);
+    QCOMPARE(rowTexts(0),
+             QStringList({ "игрок", "пзц", "пас", "дрб", "1х", "2х", "3х", "отб", "блк", "пдб",
+                           "скр", "внс", "мщн", "фрм", "мрл" }));
+    QCOMPARE(roster().sortColumn(), -1);
 }
 
 QTEST_MAIN(RosterTest)
