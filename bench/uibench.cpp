@@ -4,8 +4,9 @@
 //   uibench empty      the same for an empty window: the floor the toolkit sets
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
-//   uibench interact   club choice, opening a lineup and the roster window, timed inside one
-//                      process; prints "name milliseconds" lines (medians)
+//   uibench interact   club choice, opening a lineup, a pick with the clash check and the
+//                      roster window with its sorting, timed inside one process; prints
+//                      "name milliseconds" lines (medians)
 //
 // startup and empty run in a folder holding the player database; spawnbench times them.
 
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -199,6 +201,55 @@ double lineupOpening(const std::vector<QString> &files)
     return median(times);
 }
 
+// A player chosen in G2's drop-down as a user chooses one: the text changes, the clash check
+// marks or unmarks the player lists, and the event loop repaints what changed. G1 holds the
+// first player, so G2 alternates between clashing with it and not.
+double pick()
+{
+    emit Form1->ComboBox(1)->activated(0);
+    ui::WinComboBox *g2 = Form1->ComboBox(8);
+    std::vector<qint64> times;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        emit g2->activated(run % 2);
+        QCoreApplication::processEvents();
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (run >= kWarmUp)
+            times.push_back(elapsed);
+    }
+    if (!g2->isMarked() && !Form1->ComboBox(1)->isMarked())
+        return median(times);
+    std::fprintf(stderr, "uibench: the clash was not unmarked\n");
+    std::exit(1);
+}
+
+// A click on a heading of the roster window, showing a club, until the grid has been repainted
+// in the new order. The columns are clicked in turn, each twice, so both directions count.
+double rosterSort()
+{
+    Form1->ComboBox(156)->setText(
+        QString::fromUtf8(bench::kClubs[0].data(), qsizetype(bench::kClubs[0].size())));
+    Form2->hide();
+    Form1->Button1Click();
+    PaintWatch watch([](QObject *watched) { return watched == Form2->StringGrid1->viewport(); },
+                     false);
+    waitForPaint(watch, 1);
+    std::vector<qint64> times;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        QCoreApplication::processEvents();
+        const int painted = watch.paints;
+        QElapsedTimer timer;
+        timer.start();
+        Form2->sortByColumn((run / 2) % 15);
+        waitForPaint(watch, painted + 1);
+        if (run >= kWarmUp)
+            times.push_back(timer.nsecsElapsed());
+    }
+    return median(times);
+}
+
 // The team-roster button with the roster window hidden, until the window has been painted with
 // the club's players. Prints three figures: the first showing of the window;
 // the median of the first showing of each other club; the median of showings of clubs shown
@@ -272,7 +323,9 @@ int interact()
     const std::vector<QString> everything
         = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], true) };
     std::printf("open15-all %.4f\n", lineupOpening(everything));
+    std::printf("pick15 %.4f\n", pick());
     rosterShowing();
+    std::printf("sort15 %.4f\n", rosterSort());
     emptyShowing();
     ui::destroyWindows();
 
@@ -282,6 +335,7 @@ int interact()
     QCoreApplication::processEvents();
     // One club only: choosing it again still empties and refills every list.
     std::printf("club450 %.4f\n", clubChoice({ QStringLiteral("ATL") }));
+    std::printf("pick450 %.4f\n", pick());
     ui::destroyWindows();
     return 0;
 }
