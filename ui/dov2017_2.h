@@ -74,8 +74,8 @@ public:
     // nothing in the window changes. Otherwise, when the file is named <club>dov.dbm the club
     // list takes that club and the club choice runs once, filling the player lists; then every
     // other field takes the file's value, player texts as written even when the club's list
-    // lacks them, and the status log says "состав загружен: " and the file's name. The file
-    // is only read.
+    // lacks them, the player lists that share a player are marked, and the status log says
+    // "состав загружен: " and the file's name. The file is only read.
     void openLineup(const QString &path);
     // Ctrl+O and the window's context menu: asks for a lineup file in the working folder and
     // opens it. Cancelling changes nothing.

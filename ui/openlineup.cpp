@@ -94,6 +94,7 @@ void TForm1::openLineup(const QString &path)
             break;
         }
     }
+    updateClashMarks();
     appendLog(QStringLiteral("состав загружен: ") + name);
 }
 

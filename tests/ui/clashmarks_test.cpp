@@ -72,6 +72,7 @@ private slots:
     void marksFollowEditsAndClubChoice();
     void textsSetByTheProgramAreMarkedWhenAsked();
     void aClashIsSavedAsItStands();
+    void anOpenedLineupIsMarked();
     void itemsShowTheRatings();
 
 private:
@@ -185,6 +186,23 @@ void ClashMarksTest::aClashIsSavedAsItStands()
     QCOMPARE(lines[2], QStringLiteral("Ann (PG)"));
     QCOMPARE(lines[12], QStringLiteral("Ann (PG)"));
     QVERIFY(slot("G1")->isMarked());
+}
+
+void ClashMarksTest::anOpenedLineupIsMarked()
+{
+    typeInto(slot("F1"), "C");
+    typeInto(slot("резерв 2"), "C");
+    QTest::mouseClick(form().Button2, Qt::LeftButton);
+    typeInto(form().ComboBox(156), "BOS");
+    typeInto(slot("G1"), "D");
+    typeInto(slot("G2"), "D");
+    QCOMPARE(marks(), (Marks { { "G1", "также: G2" }, { "G2", "также: G1" } }));
+
+    ErrorBoxWatcher boxes;
+    form().openLineup(folder->path("ATLdov.dbm"));
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(form().ComboBox(156)->text(), "ATL");
+    QCOMPARE(marks(), (Marks { { "F1", "также: резерв 2" }, { "резерв 2", "также: F1" } }));
 }
 
 void ClashMarksTest::itemsShowTheRatings()
