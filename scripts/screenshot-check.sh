@@ -7,15 +7,19 @@
 # The program is installed from build-dir into a temporary prefix and run as `quindle` (the
 # desktop entry's command) from that prefix's bin/, in a temporary folder holding a copy of the
 # demo database, on its own Xvfb display with no window manager, so the lineup window's client
-# area stands at 221,0 of the screen. Two pictures are taken: the lineup window as it opens
-# (931x907 at 221,0), and the roster window after "ATL" is typed into the club list and
-# "ростер команды" is clicked. Each is compared with docs/lineup-window.png and
-# docs/roster-window.png; a pixel counts as different when a colour channel differs by more than
-# 10%, and a picture fails when more than 0.05% of its pixels do (422 of the lineup window's).
+# area stands at 221,0 of the screen. Four pictures are taken, each compared with its namesake
+# in docs/:
+#   lineup-window         the lineup window as it opens (931x907 at 221,0);
+#   lineup-window-clash   the same after "ATL" is typed into the club list and the same player
+#                         into G1 and G2, which are marked;
+#   roster-window         the roster window after "ростер команды" is clicked;
+#   roster-window-sorted  the same after a click on its heading "пас".
+# A pixel counts as different when a colour channel differs by more than 10%, and a picture
+# fails when more than 0.05% of its pixels do (422 of the lineup window's).
 # That leaves room for a blinking caret and slightly different glyph edges, not for a control
 # that moved: a button one pixel to the side changes about 470 pixels, a list one pixel down
 # about 1,200. A failed picture is kept as
-# build-dir/screenshot-<window>.png beside its difference, build-dir/screenshot-<window>-diff.png.
+# build-dir/screenshot-<name>.png beside its difference, build-dir/screenshot-<name>-diff.png.
 #
 # --update writes the pictures to docs/ instead; look at them before committing them.
 # Exits 77 (a skipped test for CTest) when Xvfb, xdotool or ImageMagick is missing.
@@ -114,7 +118,7 @@ capture() {
 failed=()
 # Compares a picture with its reference in docs/, or replaces the reference with --update.
 check() {
-    local name="$1" shot="$2" reference="$root/docs/$1-window.png"
+    local name="$1" shot="$2" reference="$root/docs/$1.png"
     if $update; then
         convert "$shot" -strip -define png:exclude-chunks=date,time "$reference"
         echo "screenshot-check: wrote ${reference#"$root"/}"
@@ -145,18 +149,33 @@ check() {
 
 lineup="$(find_window '^Hoopvale - Quindle')"
 capture 931x907+221+0 "$tmp/lineup.png"
-check lineup "$tmp/lineup.png"
+check lineup-window "$tmp/lineup.png"
 
 # The club list stands at 8,55 in the control panel at 0,455; the team-roster button at 8,24.
 xdotool mousemove --window "$lineup" 100 520 click 1
 xdotool key ctrl+a
 xdotool type --delay 50 ATL
+# G1's and G2's player lists stand at 16,16 in their groups at 92,8 and 308,8; X completes to
+# the demo's Xavier Langridge in both.
+for x in 176 392; do
+    xdotool mousemove --window "$lineup" "$x" 34 click 1
+    xdotool key ctrl+a
+    xdotool type --delay 50 X
+done
+capture 931x907+221+0 "$tmp/lineup-clash.png"
+check lineup-window-clash "$tmp/lineup-clash.png"
+
 xdotool mousemove --window "$lineup" 66 491 click 1
 roster="$(find_window '^ростер ATL$')"
 read -r x y width height < <(xdotool getwindowgeometry --shell "$roster" \
     | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 } END { print "" }')
 capture "${width}x${height}+${x}+${y}" "$tmp/roster.png"
-check roster "$tmp/roster.png"
+check roster-window "$tmp/roster.png"
+
+# The heading "пас" is the grid's third column: 8 + 131 + 41 pixels in, 25 high.
+xdotool mousemove --window "$roster" 200 20 click 1
+capture "${width}x${height}+${x}+${y}" "$tmp/roster-sorted.png"
+check roster-window-sorted "$tmp/roster-sorted.png"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "screenshot-check: FAILED: ${failed[*]}" >&2
