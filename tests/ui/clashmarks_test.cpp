@@ -26,16 +26,6 @@ const std::map<QString, int> kPlayerList = {
     { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
 };
 
-// Puts the caret into the box with its whole text selected, as the Tab key does, and types.
-void typeInto(WinComboBox *box, const QString &keys)
-{
-    box->setFocus();
-    box->lineEdit()->selectAll();
-    for (QChar c : keys)
-        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
-}
-
 QString description(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);

@@ -23,17 +23,6 @@ QStringList items(const WinComboBox *box)
     return list;
 }
 
-// Puts the caret into the box with its whole text selected, as the Tab key does, and types.
-void typeInto(WinComboBox *box, const QString &keys)
-{
-    box->setFocus();
-    box->lineEdit()->selectAll();
-    // One key press per character; keyClicks knows only ASCII.
-    for (QChar c : keys)
-        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
-}
-
 } // namespace
 
 class ClubChoiceTest : public QObject

@@ -7,13 +7,16 @@
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
+#include "ui/toolkit/wincombobox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -109,6 +112,17 @@ struct Windows
     TForm1 *const form1;
     TForm2 *const form2;
 };
+
+// Puts the caret into the box with its whole text selected, as the Tab key does, and types.
+inline void typeInto(quindle::ui::WinComboBox *box, const QString &keys)
+{
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    // One key press per character; keyClicks knows only ASCII.
+    for (QChar c : keys)
+        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+}
 
 inline QStringList logLines(const TForm1 &form)
 {
