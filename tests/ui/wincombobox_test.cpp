@@ -678,6 +678,10 @@ void WinComboBoxTest::markOnlyPaints()
         QCOMPARE(marked.pixelColor(corner), mark);
     QCOMPARE(club.box->lineEdit()->palette().color(QPalette::Text), mark);
     QCOMPARE(club.box->text(), "ATL");
+    // The drop-down's items are not what is marked.
+    club.box->showPopup();
+    QVERIFY(club.box->view()->palette().color(QPalette::Text) != mark);
+    club.box->hidePopup();
 
     club.box->setMarked(false);
     QVERIFY(!club.box->isMarked());

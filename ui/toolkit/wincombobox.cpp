@@ -283,14 +283,14 @@ void WinComboBox::setMarked(bool marked)
     if (marked == m_marked)
         return;
     m_marked = marked;
-    // The edit field takes its text colour from the box; unmarked, the box takes its palette
-    // from its parent again, as before it was marked.
+    // The text colour goes to the edit field alone, not to the box, whose drop-down would take
+    // it too. Unmarked, the field takes its palette from the box again, as before it was marked.
     if (marked) {
-        QPalette palette = this->palette();
+        QPalette palette = m_edit->palette();
         palette.setColor(QPalette::Text, kMarkColor);
-        setPalette(palette);
+        m_edit->setPalette(palette);
     } else {
-        setPalette(QPalette());
+        m_edit->setPalette(QPalette());
     }
     update();
 }
