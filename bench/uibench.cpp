@@ -206,14 +206,20 @@ double lineupOpening(const std::vector<QString> &files)
 // first player, so G2 alternates between clashing with it and not.
 double pick()
 {
-    emit Form1->ComboBox(1)->activated(0);
+    // A choice in the drop-down is reported by the box's working part, made on first use.
+    auto chooser = [](ui::WinComboBox *box) {
+        box->lineEdit();
+        return box->findChild<QComboBox *>();
+    };
+    emit chooser(Form1->ComboBox(1))->activated(0);
     ui::WinComboBox *g2 = Form1->ComboBox(8);
+    QComboBox *g2Chooser = chooser(g2);
     std::vector<qint64> times;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        emit g2->activated(run % 2);
+        emit g2Chooser->activated(run % 2);
         QCoreApplication::processEvents();
         const qint64 elapsed = timer.nsecsElapsed();
         if (run >= kWarmUp)

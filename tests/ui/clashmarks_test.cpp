@@ -7,6 +7,7 @@
 #include "ui/toolkit/wincombobox.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -131,8 +132,8 @@ void ClashMarksTest::marksFollowEditsAndClubChoice()
     QCOMPARE(slot("резерв 1")->text(), "B");
     QCOMPARE(marks(), Marks {});
 
-    // Chosen in the drop-down.
-    emit slot("резерв 1")->activated(1);
+    // Chosen in the drop-down (the box's working part, made by the typing above, reports it).
+    emit slot("резерв 1")->findChild<QComboBox *>()->activated(1);
     QCOMPARE(slot("резерв 1")->text(), "Bob (C)");
     QCOMPARE(marks(), (Marks { { "G1", "также: резерв 1" }, { "резерв 1", "также: G1" } }));
 

@@ -17,7 +17,7 @@ using namespace uitest;
 
 namespace {
 
-QStringList items(const QComboBox *box)
+QStringList items(const quindle::ui::WinComboBox *box)
 {
     QStringList list;
     for (int n = 0; n < box->count(); ++n)
@@ -384,7 +384,7 @@ void LineupWindowTest::pasteKeepsTheFirstLine()
     QWidget *widget = find(control);
     QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
     if (!edit)
-        edit = qobject_cast<QComboBox *>(widget)->lineEdit();
+        edit = qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
     QApplication::clipboard()->setText(QStringLiteral("Marcus Hale\r\n--G2--\nx"));
     edit->setFocus();
     edit->selectAll();

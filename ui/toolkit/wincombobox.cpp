@@ -1,251 +1,108 @@
 #include "ui/toolkit/wincombobox.h"
 
-#include "ui/toolkit/onelineedit.h"
+#include "ui/toolkit/accessiblecombobox.h"
+#include "ui/toolkit/comboeditor.h"
 
 #include <QAbstractItemView>
-#include <QAccessibleWidget>
-#include <QCompleter>
-#include <QCoreApplication>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QStandardItemModel>
-
-#include <algorithm>
-#include <limits>
+#include <QStyleOptionComboBox>
+#include <QTextLayout>
 
 namespace quindle::ui {
-
-namespace {
-
-// A dark red that stands out on white, on the court and on both panels' colours.
-const QColor kMarkColor(192, 0, 0);
-
-// A key that enters text, as opposed to one that edits, moves or runs a shortcut.
-bool isTypedText(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        return false;
-    const QList<uint> codePoints = text.toUcs4();
-    return !codePoints.isEmpty() && QChar::isPrint(char32_t(codePoints.front()));
-}
-
-// What a screen reader finds: the box by its accessible name ("G1: роль") with its text as the
-// value. Qt's own combo box interface names the box by its text on Linux, so a reader would say
-// "роль" for every role list of the window.
-class AccessibleBox final : public QAccessibleWidget
-{
-public:
-    explicit AccessibleBox(WinComboBox *box)
-        : QAccessibleWidget(box, QAccessible::ComboBox)
-    { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return box()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    // The drop-down list and the edit field.
-    int childCount() const override { return 2; }
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index == 0)
-            return QAccessible::queryAccessibleInterface(box()->view());
-        if (index == 1)
-            return QAccessible::queryAccessibleInterface(box()->lineEdit());
-        return nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        if (!child)
-            return -1;
-        if (child->object() == box()->view())
-            return 0;
-        return child->object() == box()->lineEdit() ? 1 : -1;
-    }
-
-    QStringList actionNames() const override { return { showMenuAction() }; }
-    void doAction(const QString &action) override
-    {
-        if (action != showMenuAction())
-            return;
-        if (box()->view()->isVisible())
-            box()->hidePopup();
-        else
-            box()->showPopup();
-    }
-
-private:
-    WinComboBox *box() const { return static_cast<WinComboBox *>(widget()); }
-};
-
-QAccessibleInterface *accessibleBoxFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(WinComboBox::staticMetaObject.className()))
-        return new AccessibleBox(static_cast<WinComboBox *>(object));
-    return nullptr;
-}
-
-// One completer without a model, shared by every box and never in use: see the constructor.
-QCompleter *placeholderCompleter()
-{
-    static QPointer<QCompleter> placeholder;
-    if (!placeholder)
-        placeholder = new QCompleter(QCoreApplication::instance());
-    return placeholder;
-}
-
-} // namespace
-
-WinComboBox::EditState WinComboBox::EditState::of(const QLineEdit *edit)
-{
-    return { edit->text(), edit->selectionStart(), edit->selectionLength(),
-             edit->cursorPosition() };
-}
-
-void WinComboBox::EditState::restoreTo(QLineEdit *edit) const
-{
-    if (edit->text() == text)
-        return;
-    edit->setText(text);
-    restoreSelectionTo(edit);
-}
-
-void WinComboBox::EditState::restoreSelectionTo(QLineEdit *edit) const
-{
-    if (selectionLength <= 0)
-        edit->setCursorPosition(cursor);
-    else if (cursor == selectionStart)
-        edit->setSelection(selectionStart + selectionLength, -selectionLength);
-    else
-        edit->setSelection(selectionStart, selectionLength);
-}
-
-// The box's edit field: hands typed characters to the box for completion.
-class WinComboBox::Edit final : public OneLineEdit
-{
-public:
-    explicit Edit(WinComboBox *box)
-        : OneLineEdit(box)
-        , m_box(box)
-    { }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (isTypedText(event) && m_box->completeTyped(event->text()))
-            event->accept();
-        else
-            OneLineEdit::keyPressEvent(event);
-    }
-
-private:
-    WinComboBox *m_box;
-};
 
 WinComboBox::WinComboBox(QWidget *parent)
     : WinComboBox(QStringList(), parent)
 { }
 
 WinComboBox::WinComboBox(const QStringList &items, QWidget *parent)
-    : QComboBox(parent)
-    , m_edit(new Edit(this))
+    : QWidget(parent)
+    , m_items(items)
 {
-    static const bool accessible = (QAccessible::installFactory(accessibleBoxFactory), true);
+    static const bool accessible = (QAccessible::installFactory(accessibleComboBoxFactory), true);
     Q_UNUSED(accessible);
-    // The items go in while the box has no edit field yet: QComboBox then takes the first one as
-    // its current item without writing its text anywhere, and setItems() would write it into the
-    // edit field and take it out again.
-    if (!items.isEmpty()) {
-        insertItems(0, items);
-        QComboBox::setCurrentIndex(-1);
-    }
-    // Each change of the limit sets the text again, cheaper before the box listens to it.
-    m_edit->setMaxLength(std::numeric_limits<int>::max());
-    // QComboBox gives an edit without a completer an inline completer that re-cases the text on
-    // Return and when focus leaves, and that would follow every refill of the items; the
-    // completion here is the box's own. Making that completer (and its proxy model) costs more
-    // than the rest of the box, so the edit holds a placeholder while it is set, and none after.
-    m_edit->setCompleter(placeholderCompleter());
-    setLineEdit(m_edit);
-    setCompleter(nullptr);
-    // When editing finishes QComboBox looks the text up among the items and reports the match
-    // as chosen, and on Return it may add the text as an item: the text stays as typed.
-    disconnect(m_edit, &QLineEdit::editingFinished, this, nullptr);
-    disconnect(m_edit, &QLineEdit::returnPressed, this, nullptr);
-    setInsertPolicy(NoInsert);
-    setDuplicatesEnabled(true);
     // A wheel turned over the box must not take the focus, or the wheel would change it.
     setFocusPolicy(Qt::StrongFocus);
-    m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
-    m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    connect(m_edit, &QLineEdit::textEdited, this, &WinComboBox::takeEditedText);
-    connect(this, &QComboBox::activated, this, &WinComboBox::takeChosenItem);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed, QSizePolicy::ComboBox));
+    // Until the edit field exists, the box takes a dragged text in for it.
+    setAcceptDrops(true);
 }
 
 WinComboBox::~WinComboBox() = default;
 
+ComboEditor *WinComboBox::editor()
+{
+    if (m_editor)
+        return m_editor;
+    if (m_toolTips.isEmpty()) {
+        m_editor = new ComboEditor(m_items, this);
+    } else {
+        m_editor = new ComboEditor(this);
+        m_editor->appendItems(m_items, m_toolTips);
+    }
+    m_editor->setText(m_text);
+    m_editor->setMarked(m_marked);
+    m_items.clear();
+    m_toolTips.clear();
+    m_text.clear();
+    m_editor->setGeometry(rect());
+    connect(m_editor, &ComboEditor::changed, this, &WinComboBox::changed);
+    // The editor and its edit field joined the window's tab order at its end; they belong right
+    // after the box, so that Tab and Shift+Tab pass the box where it stands. Then the box keeps
+    // the focus for them, as QComboBox keeps it for its edit field.
+    QWidget::setTabOrder(this, m_editor);
+    m_editor->setFocusProxy(this);
+    setAcceptDrops(false);
+    m_editor->show();
+    return m_editor;
+}
+
 QString WinComboBox::text() const
 {
-    return m_edit->text();
+    return m_editor ? m_editor->text() : m_text;
 }
 
 void WinComboBox::setText(const QString &text)
 {
-    m_itemIndex = -1;
-    m_edit->setText(text);
-    // A text too long for the box shows its beginning, as the classic boxes do.
-    m_edit->setCursorPosition(0);
+    if (m_editor) {
+        m_editor->setText(text);
+    } else if (text != m_text) {
+        m_text = text;
+        update();
+    }
+}
+
+int WinComboBox::itemIndex() const
+{
+    // Only the user selects an item, and the user works in the editor.
+    return m_editor ? m_editor->itemIndex() : -1;
 }
 
 void WinComboBox::setItems(const QStringList &items)
 {
-    const EditState kept = EditState::of(m_edit);
-    QComboBox::clear();
-    m_itemIndex = -1;
-    appendItems(items);
-    kept.restoreTo(m_edit);
+    if (m_editor) {
+        m_editor->setItems(items);
+        return;
+    }
+    m_items = items;
+    m_toolTips.clear();
 }
 
 void WinComboBox::appendItems(const QStringList &items, const QStringList &toolTips)
 {
-    if (count() > 0) {
-        insertAtEnd(items, toolTips);
+    if (m_editor) {
+        m_editor->appendItems(items, toolTips);
         return;
     }
-    // QComboBox makes the first item of a list that was empty its current item, text and all.
-    const EditState kept = EditState::of(m_edit);
-    insertAtEnd(items, toolTips);
-    QComboBox::setCurrentIndex(-1);
-    kept.restoreTo(m_edit);
-}
-
-void WinComboBox::insertAtEnd(const QStringList &items, const QStringList &toolTips)
-{
-    auto *model = qobject_cast<QStandardItemModel *>(this->model());
-    if (toolTips.isEmpty() || !model) {
-        insertItems(count(), items);
-        return;
+    if (!toolTips.isEmpty() || !m_toolTips.isEmpty()) {
+        m_toolTips.resize(m_items.size());
+        for (qsizetype k = 0; k < items.size(); ++k)
+            m_toolTips.append(toolTips.value(k));
     }
-    // As insertItems() does it, with each item's tooltip set before the one insertion.
-    QList<QStandardItem *> rows;
-    rows.reserve(items.size());
-    for (qsizetype k = 0; k < items.size(); ++k) {
-        auto *row = new QStandardItem(items[k]);
-        row->setToolTip(toolTips.value(k));
-        rows.append(row);
-    }
-    model->invisibleRootItem()->insertRows(count(), rows);
+    m_items.append(items);
 }
 
 void WinComboBox::addItem(const QString &item)
@@ -255,27 +112,36 @@ void WinComboBox::addItem(const QString &item)
 
 void WinComboBox::clearList()
 {
-    QComboBox::clear();
-    m_itemIndex = -1;
-    m_edit->setText(QString());
+    if (m_editor) {
+        m_editor->clearList();
+        return;
+    }
+    m_items.clear();
+    m_toolTips.clear();
+    setText(QString());
 }
 
-void WinComboBox::showPopup()
+int WinComboBox::count() const
 {
-    const EditState kept = EditState::of(m_edit);
-    // The drop-down marks QComboBox's current item, which is brought up to date only here.
-    if (currentIndex() != m_itemIndex) {
-        QComboBox::setCurrentIndex(m_itemIndex);
-        kept.restoreTo(m_edit);
-    }
-    QComboBox::showPopup();
-    m_inList = kept;
-    if (!m_listWatched) {
-        view()->installEventFilter(this);
-        m_listWatched = true;
-    }
-    if (m_itemIndex < 0)
-        markItemInList();
+    return m_editor ? m_editor->count() : int(m_items.size());
+}
+
+QString WinComboBox::itemText(int index) const
+{
+    return m_editor ? m_editor->itemText(index) : m_items.value(index);
+}
+
+QVariant WinComboBox::itemData(int index, int role) const
+{
+    if (m_editor)
+        return m_editor->itemData(index, role);
+    if (index < 0 || index >= m_items.size())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_items[index];
+    if (role == Qt::ToolTipRole && !m_toolTips.isEmpty())
+        return m_toolTips[index];
+    return QVariant();
 }
 
 void WinComboBox::setMarked(bool marked)
@@ -283,151 +149,243 @@ void WinComboBox::setMarked(bool marked)
     if (marked == m_marked)
         return;
     m_marked = marked;
-    // The text colour goes to the edit field alone, not to the box, whose drop-down would take
-    // it too. Unmarked, the field takes its palette from the box again, as before it was marked.
-    if (marked) {
-        QPalette palette = m_edit->palette();
-        palette.setColor(QPalette::Text, kMarkColor);
-        m_edit->setPalette(palette);
-    } else {
-        m_edit->setPalette(QPalette());
-    }
-    update();
+    if (m_editor)
+        m_editor->setMarked(marked);
+    else
+        update();
 }
 
-void WinComboBox::paintEvent(QPaintEvent *event)
+QLineEdit *WinComboBox::lineEdit()
 {
-    QComboBox::paintEvent(event);
-    if (!m_marked)
-        return;
-    // Two pixels over the box's own frame; the edit field covers the inner one along its length.
+    return editor()->lineEdit();
+}
+
+QAbstractItemView *WinComboBox::view()
+{
+    return editor()->view();
+}
+
+void WinComboBox::showPopup()
+{
+    editor()->showPopup();
+}
+
+void WinComboBox::hidePopup()
+{
+    if (m_editor)
+        m_editor->hidePopup();
+}
+
+QSize WinComboBox::sizeHint() const
+{
+    if (m_editor)
+        return m_editor->sizeHint();
+    // What QComboBox asks of the style for the widest item.
+    const QFontMetrics metrics = fontMetrics();
+    int width = 7 * metrics.horizontalAdvance(u'x');
+    for (const QString &item : m_items)
+        width = std::max(width, metrics.horizontalAdvance(item));
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, metrics.height()),
+                                     this);
+}
+
+QSize WinComboBox::minimumSizeHint() const
+{
+    return m_editor ? m_editor->minimumSizeHint() : sizeHint();
+}
+
+void WinComboBox::forward(QEvent *event)
+{
+    static_cast<QObject *>(editor())->event(event);
+}
+
+bool WinComboBox::event(QEvent *event)
+{
+    // Shortcuts the edit field claims (Ctrl+A, Home, ...) are asked of the focused widget.
+    if (event->type() == QEvent::ShortcutOverride && m_editor) {
+        forward(event);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void WinComboBox::paintEvent(QPaintEvent *)
+{
+    if (!m_editor)
+        paintClosed();
+}
+
+// The closed box as QComboBox and its frameless QLineEdit paint it, the caret at the start.
+void WinComboBox::paintClosed()
+{
     QPainter painter(this);
-    painter.setPen(kMarkColor);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    QStyleOptionComboBox box;
+    box.initFrom(this);
+    box.editable = true;
+    box.frame = true;
+    box.subControls = QStyle::SC_All;
+    box.activeSubControls = QStyle::SC_None;
+    box.currentText = m_text;
+    painter.setPen(palette().color(QPalette::Text));
+    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+
+    const QRect field
+        = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.rect = field;
+    panel.lineWidth = 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    panel.features = QStyleOptionFrame::None;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    if (!m_text.isEmpty())
+        paintText(painter, field);
+    if (m_marked) {
+        painter.end();
+        ComboEditor::paintMarkFrame(this);
+    }
+}
+
+void WinComboBox::paintText(QPainter &painter, const QRect &field)
+{
+    constexpr int kHorizontalMargin = 2; // QLineEdit's, either side of the text
+    const QFontMetrics metrics = fontMetrics();
+    QTextLayout layout(m_text, font());
+    QTextOption option = layout.textOption();
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
+    const QPoint topLeft(field.x() + kHorizontalMargin,
+                         top - (qRound(line.ascent()) - metrics.ascent()));
+    painter.save();
+    painter.setClipRect(field);
+    painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
+    layout.draw(&painter, topLeft);
+    painter.restore();
+}
+
+void WinComboBox::resizeEvent(QResizeEvent *)
+{
+    if (m_editor)
+        m_editor->setGeometry(rect());
+}
+
+void WinComboBox::focusInEvent(QFocusEvent *event)
+{
+    forward(event);
+}
+
+void WinComboBox::focusOutEvent(QFocusEvent *event)
+{
+    if (m_editor)
+        forward(event);
 }
 
 void WinComboBox::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
-    if (!up && key != Qt::Key_Down && key != Qt::Key_PageDown) {
-        QComboBox::keyPressEvent(event);
-        return;
-    }
-    if (!(event->modifiers() & Qt::AltModifier))
-        stepItem(up ? -1 : 1);
-    else if (key == Qt::Key_Up || key == Qt::Key_Down)
-        showPopup();
-    event->accept();
+    forward(event);
 }
 
+void WinComboBox::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_editor)
+        forward(event);
+    else
+        event->ignore();
+}
+
+void WinComboBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    forward(event);
+}
+
+QVariant WinComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return m_editor ? m_editor->inputMethodQuery(query) : QWidget::inputMethodQuery(query);
+}
+
+void WinComboBox::forwardMouse(QMouseEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || !m_mouseTarget) {
+        editor();
+        QWidget *target = childAt(event->position().toPoint());
+        m_mouseTarget = target ? target : m_editor;
+    }
+    const QPointF local = m_mouseTarget->mapFrom(this, event->position());
+    QMouseEvent passed(event->type(), local, event->scenePosition(), event->globalPosition(),
+                       event->button(), event->buttons(), event->modifiers(),
+                       event->pointingDevice());
+    QApplication::sendEvent(m_mouseTarget, &passed);
+    event->setAccepted(passed.isAccepted());
+    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        m_mouseTarget = nullptr;
+}
+
+// Mouse events reach the box itself only before its editor covers it (the press that makes it
+// and what follows while the button is held), or when sent to it directly.
 void WinComboBox::mousePressEvent(QMouseEvent *event)
 {
-    // Only a press beside the edit field, on the button, comes here. The whole text selected,
-    // typing into the list that opens replaces it, with completion.
-    if (event->button() == Qt::LeftButton)
-        m_edit->selectAll();
-    QComboBox::mousePressEvent(event);
+    forwardMouse(event);
+}
+
+void WinComboBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_mouseTarget)
+        forwardMouse(event);
+}
+
+void WinComboBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_mouseTarget)
+        forwardMouse(event);
+}
+
+void WinComboBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    forwardMouse(event);
 }
 
 void WinComboBox::wheelEvent(QWheelEvent *event)
 {
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    if (const int delta = event->angleDelta().y(); delta != 0)
-        stepItem(delta > 0 ? -1 : 1);
-    event->accept();
+    if (m_editor)
+        forward(event);
+    else
+        event->ignore(); // the box has no focus, or it would have its editor
 }
 
-bool WinComboBox::completeTyped(const QString &typed)
+void WinComboBox::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The keystroke makes the text before the caret (or the selection), the character and the
-    // text after it. Completion takes over only when the caret would end up at the end of it.
-    const bool replacing = m_edit->hasSelectedText();
-    const int start = replacing ? m_edit->selectionStart() : m_edit->cursorPosition();
-    const int end = replacing ? m_edit->selectionEnd() : start;
-    if (end < m_edit->text().size())
-        return false;
-    const QString prefix = m_edit->text().left(start) + typed;
-    for (int index = 0, end = count(); index < end; ++index) {
-        const QString item = itemText(index);
-        if (!item.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        m_edit->setText(prefix + item.mid(prefix.size()));
-        m_edit->setSelection(prefix.size(), item.size() - prefix.size());
-        if (index != m_itemIndex) {
-            m_itemIndex = index;
-            emit changed();
-        }
-        return true;
-    }
-    return false;
+    forward(event);
 }
 
-bool WinComboBox::eventFilter(QObject *watched, QEvent *event)
+void WinComboBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    // While the drop-down is open the keys go to its list. Typing still edits the text, with
-    // completion, and the list follows the text; the other keys move in the list.
-    if (watched == view() && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isTypedText(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-            // The list took the focus, and where the platform does not report that as a
-            // drop-down's the edit field dropped its selection; nothing else can have moved it.
-            if (m_edit->text() == m_inList.text)
-                m_inList.restoreSelectionTo(m_edit);
-            QCoreApplication::sendEvent(m_edit, event);
-            m_inList = EditState::of(m_edit);
-            markItemInList();
-            return true;
-        }
-    }
-    return QComboBox::eventFilter(watched, event);
+    // From the next move on, the drag goes to the edit field itself.
+    QLineEdit *edit = lineEdit();
+    QDragEnterEvent passed(edit->mapFrom(this, event->position().toPoint()),
+                           event->possibleActions(), event->mimeData(), event->buttons(),
+                           event->modifiers());
+    QApplication::sendEvent(edit, &passed);
+    event->setDropAction(passed.dropAction());
+    event->setAccepted(passed.isAccepted());
 }
 
-void WinComboBox::markItemInList()
+void WinComboBox::dropEvent(QDropEvent *event)
 {
-    QAbstractItemView *list = view();
-    if (m_itemIndex < 0) {
-        // A text that is no item marks none, so that Return cannot take the first item by chance.
-        if (list->selectionModel())
-            list->selectionModel()->clear();
-        list->setCurrentIndex(QModelIndex());
-        return;
-    }
-    const QModelIndex item = model()->index(m_itemIndex, modelColumn(), rootModelIndex());
-    list->setCurrentIndex(item);
-    list->scrollTo(item);
-}
-
-void WinComboBox::stepItem(int step)
-{
-    if (count() == 0)
-        return;
-    const int target = m_itemIndex < 0 ? 0 : std::clamp(m_itemIndex + step, 0, count() - 1);
-    if (target == m_itemIndex)
-        return;
-    QComboBox::setCurrentIndex(target);
-    takeChosenItem(target);
-}
-
-void WinComboBox::takeEditedText()
-{
-    m_itemIndex = -1;
-    emit changed();
-}
-
-void WinComboBox::takeChosenItem(int index)
-{
-    const QString item = itemText(index);
-    if (m_edit->text() != item)
-        m_edit->setText(item);
-    // All selected, the caret at the start, so that a long item shows its beginning.
-    m_edit->setSelection(item.size(), -item.size());
-    m_itemIndex = index;
-    emit changed();
+    QLineEdit *edit = lineEdit();
+    QDropEvent passed(edit->mapFrom(this, event->position()), event->possibleActions(),
+                      event->mimeData(), event->buttons(), event->modifiers());
+    QApplication::sendEvent(edit, &passed);
+    event->setDropAction(passed.dropAction());
+    event->setAccepted(passed.isAccepted());
 }
 
 } // namespace quindle::ui

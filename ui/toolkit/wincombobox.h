@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QComboBox>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
+class QAbstractItemView;
 class QLineEdit;
+class QPainter;
 
 namespace quindle::ui {
+
+class ComboEditor;
 
 // An editable drop-down list that behaves like the classic Windows one with auto-completion.
 // Every list field of the lineup window is one of these.
@@ -45,10 +50,16 @@ namespace quindle::ui {
 // frame and text in the mark colour. The mark only paints; the text, the items and the signals
 // are untouched, and an unmarked box looks exactly as one never marked.
 //
-// Listen to changed() and read text() and itemIndex(); QComboBox's own signals, its current
-// index and its item-changing calls (setCurrentIndex(), addItems(), clear()) do not follow these
-// rules.
-class WinComboBox : public QComboBox
+//
+// Listen to changed() and read text() and itemIndex().
+//
+// A window holds many of these and the user works in a few, so a box costs little until it is
+// used: it keeps its items and text itself and paints its closed state through the style, with
+// the same pixels as the working box. Its edit field and drop-down (a ComboEditor) are made when
+// the box first takes the focus, is clicked, gets a key or a dragged text, or when lineEdit(),
+// view() or showPopup() is called; from then on the box passes its focus, keys and input method
+// on to them.
+class WinComboBox : public QWidget
 {
     Q_OBJECT
 
@@ -63,7 +74,7 @@ public:
     void setText(const QString &text);
 
     // The item the text was completed to or chosen from, or -1 when the text was typed or set.
-    int itemIndex() const { return m_itemIndex; }
+    int itemIndex() const;
 
     // Replaces the items; the text stays, and no item is selected.
     void setItems(const QStringList &items);
@@ -76,52 +87,64 @@ public:
     // Removes every item and empties the text; no item is selected.
     void clearList();
 
-    void showPopup() override;
+    int count() const;
+    QString itemText(int index) const;
+    // The item's text (Qt::DisplayRole, Qt::EditRole) or tooltip (Qt::ToolTipRole).
+    QVariant itemData(int index, int role = Qt::DisplayRole) const;
 
     void setMarked(bool marked);
     bool isMarked() const { return m_marked; }
+
+    // The edit field and the drop-down's list; asking for either makes them.
+    QLineEdit *lineEdit();
+    QAbstractItemView *view();
+    void showPopup();
+    void hidePopup();
+    // Whether the edit field and drop-down have been made.
+    bool isEditorMade() const { return m_editor; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user changed the text, as told above.
     void changed();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
-    class Edit;
+    ComboEditor *editor();
+    // Hands an event to the editor as if it had been sent there.
+    void forward(QEvent *event);
+    void forwardMouse(QMouseEvent *event);
+    void paintClosed();
+    void paintText(QPainter &painter, const QRect &field);
 
-    // The edit text with its selection and caret, so that what QComboBox's own bookkeeping
-    // does to them can be undone.
-    struct EditState
-    {
-        QString text;
-        int selectionStart = 0;
-        int selectionLength = 0;
-        int cursor = 0;
-
-        static EditState of(const QLineEdit *edit);
-        // Sets the text and the selection, unless the text is unchanged.
-        void restoreTo(QLineEdit *edit) const;
-        void restoreSelectionTo(QLineEdit *edit) const;
-    };
-
-    bool completeTyped(const QString &typed);
-    void stepItem(int step);
-    void takeEditedText();
-    void takeChosenItem(int index);
-    void markItemInList();
-    void insertAtEnd(const QStringList &items, const QStringList &toolTips);
-
-    Edit *m_edit;
-    int m_itemIndex = -1;
-    bool m_listWatched = false;
-    EditState m_inList; // the edit field as typing into the open drop-down left it
+    ComboEditor *m_editor = nullptr;
+    // Until the editor is made:
+    QStringList m_items;
+    QStringList m_toolTips; // item k's at k, or none at all
+    QString m_text;
     bool m_marked = false;
+    // The widget a press that reached the box itself went on to, until the button is released.
+    QPointer<QWidget> m_mouseTarget;
 };
 
 } // namespace quindle::ui

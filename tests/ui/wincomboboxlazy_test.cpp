@@ -1,0 +1,193 @@
+// WinComboBox before and after its edit field and drop-down are made: what makes them, that the
+// closed box looks the same either way, and that a made box keeps its place in the tab order.
+
+#include "ui/toolkit/wincombobox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using quindle::ui::WinComboBox;
+
+namespace {
+
+const QStringList roles
+    = { QStringLiteral("атака"), QStringLiteral("защита"), QStringLiteral("центр") };
+
+using Use = std::function<void(WinComboBox *)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Use)
+
+class WinComboBoxLazyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programCallsMakeNothing();
+    void firstUseMakesTheEditor_data();
+    void firstUseMakesTheEditor();
+    void closedBoxLooksTheSame_data();
+    void closedBoxLooksTheSame();
+    void madeBoxKeepsItsPlaceInTheTabOrder();
+};
+
+void WinComboBoxLazyTest::programCallsMakeNothing()
+{
+    WinComboBox box(roles);
+    QSignalSpy changes(&box, &WinComboBox::changed);
+    box.setText(QStringLiteral("роль"));
+    box.appendItems({ QStringLiteral("фланг") });
+    box.addItem(QStringLiteral("край"));
+    QCOMPARE(box.count(), 5);
+    QCOMPARE(box.itemText(3), QStringLiteral("фланг"));
+    QCOMPARE(box.itemText(5), QString());
+    QCOMPARE(box.text(), QStringLiteral("роль"));
+    QCOMPARE(box.itemIndex(), -1);
+    box.setItems(roles);
+    QCOMPARE(box.count(), 3);
+    QCOMPARE(box.text(), QStringLiteral("роль"));
+    box.clearList();
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(box.text(), QString());
+    QVERIFY(!box.isEditorMade());
+    QCOMPARE(changes.count(), 0);
+
+    // What the box held goes into the editor when it is made.
+    box.setItems(roles);
+    box.setText(QStringLiteral("роль"));
+    QCOMPARE(box.lineEdit()->text(), QStringLiteral("роль"));
+    QCOMPARE(box.view()->model()->rowCount(), 3);
+    QCOMPARE(box.itemText(2), QStringLiteral("центр"));
+    QCOMPARE(changes.count(), 0);
+}
+
+void WinComboBoxLazyTest::firstUseMakesTheEditor_data()
+{
+    QTest::addColumn<Use>("use");
+    QTest::addColumn<QString>("text"); // the text afterwards
+
+    QTest::newRow("focus") << Use([](WinComboBox *box) {
+        box->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box->window()));
+        box->setFocus(Qt::TabFocusReason);
+    }) << "роль";
+    QTest::newRow("typed key") << Use([](WinComboBox *box) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("з"),
+                            Qt::NoModifier);
+    }) << "зроль"; // the caret stands at the start, as the box showed
+    QTest::newRow("Down key") << Use([](WinComboBox *box) { QTest::keyClick(box, Qt::Key_Down); })
+                              << "атака";
+    QTest::newRow("click in the text") << Use([](WinComboBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, { 10, 10 });
+    }) << "роль";
+    QTest::newRow("edit field asked for")
+        << Use([](WinComboBox *box) { box->lineEdit(); }) << "роль";
+    QTest::newRow("list asked for") << Use([](WinComboBox *box) { box->view(); }) << "роль";
+}
+
+void WinComboBoxLazyTest::firstUseMakesTheEditor()
+{
+    QFETCH(Use, use);
+    QFETCH(QString, text);
+    QWidget window;
+    auto *other = new QLineEdit(&window); // first in the tab order, it takes the focus on show
+    other->setGeometry(10, 40, 120, 21);
+    auto *box = new WinComboBox(roles, &window);
+    box->setText(QStringLiteral("роль"));
+    box->setGeometry(10, 10, 120, 21);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!box->isEditorMade());
+    use(box);
+    QVERIFY(box->isEditorMade());
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->lineEdit()->geometry().bottom() <= box->height(), true);
+    QVERIFY(box->lineEdit()->isVisible());
+}
+
+void WinComboBoxLazyTest::closedBoxLooksTheSame_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("placeholder") << QStringLiteral("игрок") << QSize(136, 21) << false;
+    QTest::newRow("empty") << QString() << QSize(136, 21) << false;
+    QTest::newRow("cut off in a narrow box") << QStringLiteral("роль") << QSize(42, 21) << false;
+    QTest::newRow("longer than the box")
+        << QStringLiteral("персональная опека на всю площадку") << QSize(109, 21) << false;
+    QTest::newRow("marked") << QStringLiteral("Marcus Hale (G)") << QSize(136, 21) << true;
+}
+
+void WinComboBoxLazyTest::closedBoxLooksTheSame()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QFETCH(bool, marked);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLineEdit(&window)); // takes the focus on show
+    WinComboBox *boxes[2];
+    for (WinComboBox *&box : boxes) {
+        box = new WinComboBox(roles, &window);
+        box->setFixedSize(size);
+        box->setText(text);
+        box->setMarked(marked);
+        layout->addWidget(box);
+    }
+    boxes[1]->lineEdit(); // made, but neither focused nor touched
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!boxes[0]->isEditorMade());
+    QCOMPARE(boxes[0]->grab().toImage(), boxes[1]->grab().toImage());
+}
+
+void WinComboBoxLazyTest::madeBoxKeepsItsPlaceInTheTabOrder()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *first = new QLineEdit(&window);
+    auto *box = new WinComboBox(roles, &window);
+    auto *last = new QLineEdit(&window);
+    for (QWidget *widget : { static_cast<QWidget *>(first), static_cast<QWidget *>(box),
+                             static_cast<QWidget *>(last) })
+        layout->addWidget(widget);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        QSKIP("the window cannot be activated on this platform");
+    box->setFocus(Qt::TabFocusReason); // makes the editor
+    QVERIFY(box->isEditorMade());
+
+    const struct
+    {
+        QWidget *from;
+        Qt::Key key;
+        QWidget *to;
+    } steps[] = {
+        { box, Qt::Key_Tab, last },       { last, Qt::Key_Tab, first },
+        { first, Qt::Key_Tab, box },      { box, Qt::Key_Backtab, first },
+        { first, Qt::Key_Backtab, last }, { last, Qt::Key_Backtab, box },
+    };
+    for (const auto &step : steps) {
+        step.from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QVERIFY2(step.to->hasFocus(),
+                 qPrintable(QStringLiteral("%1 from %2 went to %3")
+                                .arg(step.key == Qt::Key_Tab ? "Tab" : "Shift+Tab")
+                                .arg(step.from->metaObject()->className())
+                                .arg(QApplication::focusWidget()
+                                         ? QApplication::focusWidget()->metaObject()->className()
+                                         : "nothing")));
+    }
+    QCOMPARE(QApplication::focusWidget(), box);
+}
+
+QTEST_MAIN(WinComboBoxLazyTest)
+#include "wincomboboxlazy_test.moc"

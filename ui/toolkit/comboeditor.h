@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+class QLineEdit;
+
+namespace quindle::ui {
+
+// The working part of a ComboEditor (wincombobox.h), made when the box is first used: a
+// QComboBox with an edit field that completes, steps and chooses as ComboEditor tells. Its
+// focus belongs to the ComboEditor it stands in, which hands it its key, focus and input
+// method events.
+class ComboEditor : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit ComboEditor(QWidget *parent = nullptr);
+    // A box offering `items`, with an empty text and no item selected, as setItems() leaves it.
+    explicit ComboEditor(const QStringList &items, QWidget *parent = nullptr);
+    ~ComboEditor() override;
+
+    QString text() const;
+    // Replaces the text and leaves no item selected, even when the text equals an item.
+    void setText(const QString &text);
+
+    // The item the text was completed to or chosen from, or -1 when the text was typed or set.
+    int itemIndex() const { return m_itemIndex; }
+
+    // Replaces the items; the text stays, and no item is selected.
+    void setItems(const QStringList &items);
+    // Appends at the end of the list, in order; the text and the selected item stay. The whole
+    // batch goes into the list in one insertion, which is what makes refilling cheap.
+    // `toolTips`, when given, holds each item's tooltip in the drop-down, item k's at k; the
+    // items leave with their tooltips (clearList(), setItems()).
+    void appendItems(const QStringList &items, const QStringList &toolTips = {});
+    void addItem(const QString &item);
+    // Removes every item and empties the text; no item is selected.
+    void clearList();
+
+    void showPopup() override;
+
+    // A marked box has a frame and text in the mark colour; the mark only paints.
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
+    static QColor markColor();
+    // The frame of a marked box, painted over `box`'s own.
+    static void paintMarkFrame(QWidget *box);
+
+signals:
+    // The user changed the text, as told above.
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    class Edit;
+
+    // The edit text with its selection and caret, so that what QComboBox's own bookkeeping
+    // does to them can be undone.
+    struct EditState
+    {
+        QString text;
+        int selectionStart = 0;
+        int selectionLength = 0;
+        int cursor = 0;
+
+        static EditState of(const QLineEdit *edit);
+        // Sets the text and the selection, unless the text is unchanged.
+        void restoreTo(QLineEdit *edit) const;
+        void restoreSelectionTo(QLineEdit *edit) const;
+    };
+
+    bool completeTyped(const QString &typed);
+    void stepItem(int step);
+    void takeEditedText();
+    void takeChosenItem(int index);
+    void markItemInList();
+    void insertAtEnd(const QStringList &items, const QStringList &toolTips);
+
+    Edit *m_edit;
+    int m_itemIndex = -1;
+    bool m_listWatched = false;
+    EditState m_inList; // the edit field as typing into the open drop-down left it
+    bool m_marked = false;
+};
+
+} // namespace quindle::ui
