@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -254,7 +256,31 @@ void WinComboBox::paintText(QPainter &painter, const QRect &field)
 {
     constexpr int kHorizontalMargin = 2; // QLineEdit's, either side of the text
     const QFontMetrics metrics = fontMetrics();
-    QTextLayout layout(m_text, font());
+    const ShapedText &shaped = shapedText(m_text);
+    const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
+    const QPoint topLeft(field.x() + kHorizontalMargin, top - (shaped.ascent - metrics.ascent()));
+    painter.save();
+    painter.setClipRect(field);
+    painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
+    for (const QGlyphRun &run : shaped.runs)
+        painter.drawGlyphRun(topLeft, run);
+    painter.restore();
+}
+
+// Laying out a text is most of what painting a closed box costs, and a window's boxes show few
+// different texts ("роль", "ПБ", "игрок", ...): each is laid out once, as the edit field lays it
+// out, and its glyphs are kept.
+const WinComboBox::ShapedText &WinComboBox::shapedText(const QString &text) const
+{
+    // Never destroyed: its glyphs hold fonts, which must not be released after the application.
+    static auto &shaped = *new QHash<QString, ShapedText>;
+    const QString key = font().key() + QChar(u'\n') + QString::number(int(layoutDirection()))
+        + QChar(u'\n') + text;
+    if (const auto found = shaped.constFind(key); found != shaped.constEnd())
+        return *found;
+    if (shaped.size() > 4096) // texts the program sets come and go; keep the cache bounded
+        shaped.clear();
+    QTextLayout layout(text, font());
     QTextOption option = layout.textOption();
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -262,14 +288,7 @@ void WinComboBox::paintText(QPainter &painter, const QRect &field)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
-    const QPoint topLeft(field.x() + kHorizontalMargin,
-                         top - (qRound(line.ascent()) - metrics.ascent()));
-    painter.save();
-    painter.setClipRect(field);
-    painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
-    layout.draw(&painter, topLeft);
-    painter.restore();
+    return *shaped.insert(key, { layout.glyphRuns(), qRound(line.ascent()) });
 }
 
 void WinComboBox::resizeEvent(QResizeEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -136,6 +137,12 @@ private:
     void forwardMouse(QMouseEvent *event);
     void paintClosed();
     void paintText(QPainter &painter, const QRect &field);
+    struct ShapedText
+    {
+        QList<QGlyphRun> runs;
+        int ascent; // of the line, rounded as the edit field rounds it
+    };
+    const ShapedText &shapedText(const QString &text) const;
 
     ComboEditor *m_editor = nullptr;
     // Until the editor is made:
