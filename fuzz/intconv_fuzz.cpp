@@ -81,8 +81,8 @@ std::optional<std::int32_t> converted(std::string_view text)
     try {
         return strToInt(text);
     } catch (const ConvertError &e) {
-        // what() ends at a zero character the text may hold.
-        const std::string expected = "''" + std::string(text) + "'' is not a valid integer value";
+        // what() ends at a zero character the text may hold. A long text is quoted shortened.
+        const std::string expected = "''" + quotedInput(text) + "'' is not a valid integer value";
         if (std::strcmp(e.what(), expected.c_str()) != 0)
             fault("the message is not the conversion's", text);
         return std::nullopt;
