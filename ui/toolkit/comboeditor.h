@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace quindle::ui {
 
-// The working part of a ComboEditor (wincombobox.h), made when the box is first used: a
+// The working part of a WinComboBox (wincombobox.h), made when the box is first used: a
 // QComboBox with an edit field that completes, steps and chooses as ComboEditor tells. Its
 // focus belongs to the ComboEditor it stands in, which hands it its key, focus and input
 // method events.
