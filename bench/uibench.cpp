@@ -4,9 +4,10 @@
 //   uibench empty      the same for an empty window: the floor the toolkit sets
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
-//   uibench interact   club choice, opening a lineup, a pick with the clash check and the
-//                      roster window with its sorting, timed inside one process; prints
-//                      "name milliseconds" lines (medians)
+//   uibench interact   club choice (with and without players picked before), opening a
+//                      lineup, a pick with the clash check and the roster window with its
+//                      sorting, timed inside one process; prints "name milliseconds" lines
+//                      (medians)
 //
 // startup and empty run in a folder holding the player database; spawnbench times them.
 
@@ -132,13 +133,22 @@ constexpr int kWarmUp = 5;
 constexpr int kRuns = 101;
 
 // Club choice as a user makes it: the club text changes, the handler refills the fifteen player
-// lists, and the event loop repaints what changed. `clubs` are chosen in turn.
-double clubChoice(const std::vector<QString> &clubs)
+// lists, and the event loop repaints what changed. `clubs` are chosen in turn. With `picked`,
+// every player list holds a picked player before each choice, which the choice empties, as on
+// a game day; without, the lists are empty already and only their items change.
+double clubChoice(const std::vector<QString> &clubs, bool picked = false)
 {
     ui::WinComboBox *club = Form1->ComboBox(156);
     std::vector<qint64> times;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         club->setText(clubs[std::size_t(run) % clubs.size()]);
+        if (picked) {
+            int n = 0;
+            for (ui::WinComboBox *list : Form1->playerLists()) {
+                if (list->count() > 0)
+                    list->setText(list->itemText(n++ % list->count()));
+            }
+        }
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -321,6 +331,7 @@ int interact()
     Form1->show();
     QCoreApplication::processEvents();
     std::printf("club15 %.4f\n", clubChoice(twoClubs));
+    std::printf("club15-picked %.4f\n", clubChoice(twoClubs, true));
     // A game day's change: other players, everything else as before.
     const std::vector<QString> players
         = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], false) };

@@ -95,11 +95,13 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
         [ "$platform" = xcb ] && name=Xvfb
         file="$work/interact-$platform.txt"
         echo "club choice, 15 players, $name|$(interact "$file" club15)|-|ms|most|2"
+        echo "club choice, 15 players picked before, $name|$(interact "$file" club15-picked)|-|ms|most|2"
         echo "club choice, 450 in one club, $name|$(interact "$file" club450)|-|ms|most|20"
         echo "pick and clash check, 15 players, $name|$(interact "$file" pick15)|-|ms|most|16"
         echo "pick and clash check, 450 players, $name|$(interact "$file" pick450)|-|ms|most|16"
         echo "open a lineup, other players, $name|$(interact "$file" open15)|$(interact "$file" club15)|ms|most|2"
         echo "open a lineup, every field changed, $name|$(interact "$file" open15-all)|$(interact "$file" club15)|ms|most|2"
+        echo "open a lineup vs club choice after picks, $name|$(interact "$file" open15)|$(interact "$file" club15-picked)|ms|ratio|1"
         floor="$(interact "$file" window-shown)"
         echo "roster, club not shown before, $name|$(interact "$file" roster15-new)|$floor|ms|most|2"
         echo "roster, club shown before, $name|$(interact "$file" roster15)|$floor|ms|most|2"
