@@ -132,6 +132,17 @@ void waitForPaint(const PaintWatch &watch, int paints)
 constexpr int kWarmUp = 5;
 constexpr int kRuns = 101;
 
+// Picks a player for each of the fifteen slots: the club's players in turn, as far as it has
+// any.
+void pickPlayers()
+{
+    int n = 0;
+    for (ui::WinComboBox *list : Form1->playerLists()) {
+        if (list->count() > 0)
+            list->setText(list->itemText(n++ % list->count()));
+    }
+}
+
 // Club choice as a user makes it: the club text changes, the handler refills the fifteen player
 // lists, and the event loop repaints what changed. `clubs` are chosen in turn. With `picked`,
 // every player list holds a picked player before each choice, which the choice empties, as on
@@ -142,13 +153,8 @@ double clubChoice(const std::vector<QString> &clubs, bool picked = false)
     std::vector<qint64> times;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         club->setText(clubs[std::size_t(run) % clubs.size()]);
-        if (picked) {
-            int n = 0;
-            for (ui::WinComboBox *list : Form1->playerLists()) {
-                if (list->count() > 0)
-                    list->setText(list->itemText(n++ % list->count()));
-            }
-        }
+        if (picked)
+            pickPlayers();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -168,11 +174,7 @@ QString saveLineupOf(const QString &club, bool allChanged)
 {
     Form1->ComboBox(156)->setText(club);
     Form1->ComboBox156Change();
-    int n = 0;
-    for (ui::WinComboBox *list : Form1->playerLists()) {
-        if (list->count() > 0)
-            list->setText(list->itemText(n++ % list->count()));
-    }
+    pickPlayers();
     if (allChanged) {
         for (const FieldRef &ref : sheetFields()) {
             const ControlRef c = ref.field->control;
