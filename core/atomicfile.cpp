@@ -337,16 +337,11 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
         file.writeAll(bytes);
         file.sync();
     };
-    std::optional<TemporaryFile> file;
-    file.emplace(ops, prefix, mode, TemporaryFile::Anonymous);
-    if (file->opened()) {
+    std::optional<TemporaryFile> file(std::in_place, ops, prefix, mode, TemporaryFile::Anonymous);
+    if (file->opened())
         fill(*file);
-        if (!file->giveName())
-            file.reset();
-    } else {
-        file.reset();
-    }
-    if (!file) {
+    // No anonymous file, or no way to name one: the content goes under its name from the start.
+    if (!file->opened() || !file->giveName()) {
         file.emplace(ops, prefix, mode, TemporaryFile::Named);
         fill(*file);
     }
