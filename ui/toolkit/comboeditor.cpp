@@ -294,8 +294,8 @@ bool ComboEditor::completeTyped(const QString &typed)
     // text after it. Completion takes over only when the caret would end up at the end of it.
     const bool replacing = m_edit->hasSelectedText();
     const int start = replacing ? m_edit->selectionStart() : m_edit->cursorPosition();
-    const int end = replacing ? m_edit->selectionEnd() : start;
-    if (end < m_edit->text().size())
+    const int after = replacing ? m_edit->selectionEnd() : start;
+    if (after < m_edit->text().size())
         return false;
     const QString prefix = m_edit->text().left(start) + typed;
     for (int index = 0, end = count(); index < end; ++index) {
