@@ -13,18 +13,6 @@
 using namespace uitest;
 using quindle::ui::WinComboBox;
 
-namespace {
-
-QStringList items(const WinComboBox *box)
-{
-    QStringList list;
-    for (int n = 0; n < box->count(); ++n)
-        list.append(box->itemText(n));
-    return list;
-}
-
-} // namespace
-
 class ClubChoiceTest : public QObject
 {
     Q_OBJECT
@@ -88,7 +76,7 @@ void ClubChoiceTest::listsHoldTheClubsPlayers()
     typeInto(form().ComboBox(156), typed);
     const auto lists = form().playerLists();
     for (WinComboBox *list : lists) {
-        QCOMPARE(items(list), expected);
+        QCOMPARE(itemsOf(list), expected);
         QCOMPARE(list->text(), QString());
     }
     QCOMPARE(lists.front(), form().ComboBox(1));

@@ -17,14 +17,6 @@ using namespace uitest;
 
 namespace {
 
-QStringList items(const quindle::ui::WinComboBox *box)
-{
-    QStringList list;
-    for (int n = 0; n < box->count(); ++n)
-        list.append(box->itemText(n));
-    return list;
-}
-
 QString textOf(QWidget *widget)
 {
     if (auto *box = qobject_cast<quindle::ui::WinComboBox *>(widget))
@@ -201,7 +193,7 @@ void LineupWindowTest::vocabularies()
 {
     QFETCH(int, comboBox);
     QFETCH(QStringList, expected);
-    QCOMPARE(items(windows->form1->ComboBox(comboBox)), expected);
+    QCOMPARE(itemsOf(windows->form1->ComboBox(comboBox)), expected);
 }
 
 void LineupWindowTest::threeCheckBoxesTicked()

@@ -90,12 +90,8 @@ struct WindowState
 WindowState stateOf(const TForm1 &form)
 {
     WindowState state { form.sheetValues(), {}, form.Memo1->toPlainText() };
-    for (const quindle::ui::WinComboBox *list : form.playerLists()) {
-        QStringList items;
-        for (int n = 0; n < list->count(); ++n)
-            items.append(list->itemText(n));
-        state.playerItems.append(items);
-    }
+    for (const quindle::ui::WinComboBox *list : form.playerLists())
+        state.playerItems.append(itemsOf(list));
     return state;
 }
 

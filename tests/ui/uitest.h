@@ -72,6 +72,15 @@ inline QByteArray row(const QByteArray &name, const QByteArray &club, const QByt
     return line + "\r\n";
 }
 
+// The items a list offers, in order.
+inline QStringList itemsOf(const quindle::ui::WinComboBox *box)
+{
+    QStringList items;
+    for (int n = 0; n < box->count(); ++n)
+        items.append(box->itemText(n));
+    return items;
+}
+
 // Answers every modal box while it lives, recording title and text.
 class ErrorBoxWatcher
 {
