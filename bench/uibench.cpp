@@ -8,6 +8,8 @@
 //                      lineup, a pick with the clash check and the roster window with its
 //                      sorting, timed inside one process; prints "name milliseconds" lines
 //                      (medians)
+//   uibench pictures DIR saves pictures of both windows in a few states as PNG files in DIR,
+//                      so that two builds can be compared pixel for pixel
 //
 // startup and empty run in a folder holding the player database; spawnbench times them.
 
@@ -359,6 +361,45 @@ int interact()
     return 0;
 }
 
+// The windows at start-up, with a club chosen, players picked (two of them clashing) and a few
+// fields focused and edited, and the roster window shown and sorted.
+int pictures(const QString &folder)
+{
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    writeDatabase(bench::playerDatabase(kMaxPlayers, 30, 15));
+    ui::createWindows();
+    Form1->show();
+    int saved = 0;
+    auto save = [&](QWidget *window, const char *name) {
+        QCoreApplication::processEvents();
+        const QString path
+            = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(++saved).arg(name));
+        if (!window->grab().save(path)) {
+            std::fprintf(stderr, "uibench: cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    };
+    save(Form1, "start");
+    Form1->ComboBox(156)->setText(QStringLiteral("ATL"));
+    Form1->ComboBox156Change();
+    pickPlayers();
+    Form1->ComboBox(8)->setText(Form1->ComboBox(1)->text());
+    Form1->updateClashMarks();
+    save(Form1, "picked");
+    Form1->Edit(3)->setFocus();
+    Form1->Edit(3)->setText(QStringLiteral("17"));
+    Form1->CheckBox(4)->toggle();
+    Form1->ComboBox(30)->setFocus();
+    save(Form1, "edited");
+    Form1->Button1Click();
+    save(Form2, "roster");
+    Form2->sortByColumn(3);
+    save(Form2, "sorted");
+    ui::destroyWindows();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -374,6 +415,8 @@ int main(int argc, char *argv[])
         return lists(app);
     if (mode == "interact")
         return interact();
-    std::fprintf(stderr, "usage: uibench startup|empty|interact\n");
+    if (mode == "pictures" && argc > 2)
+        return pictures(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "usage: uibench startup|empty|lists|interact|pictures DIR\n");
     return 2;
 }
