@@ -40,13 +40,16 @@ TForm2::TForm2(QWidget *parent)
 
     // Row 0 is the fixed heading row; it is an ordinary row here so that it scrolls and sizes
     // with the others, as the grid's rows do.
-    StringGrid1 = new QTableWidget(kRows, kColumns, this);
+    StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     // The ratings repeat from club to club: their cells are drawn once and then copied.
     StringGrid1->setItemDelegate(new ui::CachedCellDelegate(StringGrid1));
     StringGrid1->setGeometry(8, 8, 713, 425);
+    // Hidden before the grid has rows and columns, so that no header measures its sections.
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
+    StringGrid1->setRowCount(kRows);
+    StringGrid1->setColumnCount(kColumns);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
