@@ -7,6 +7,7 @@
 #include "ui/sheetlayout.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/linetext.h"
 #include "ui/toolkit/onelineedit.h"
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/rawpicture.h"
@@ -125,7 +126,8 @@ void TForm1::createControls()
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
 
-    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), m_panels[2]);
+    // Its designed text, "Memo1", would only be laid out to be cleared (FormCreate).
+    Memo1 = new QPlainTextEdit(m_panels[2]);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("журнал"));
     Memo1->setGeometry(218, 24, 327, 81);
@@ -172,8 +174,8 @@ void TForm1::createUnit(const Unit &unit)
     for (const LabelSpec &spec : groupLabels(unit)) {
         auto *label = new QLabel(spec.text, container);
         label->setObjectName(QStringLiteral("Label%1").arg(++m_labelCount));
-        label->move(spec.topLeft);
-        label->adjustSize();
+        // The size adjustSize() gives, from the layout the label is painted from.
+        label->setGeometry(QRect(spec.topLeft, lineTextSize(label->font(), spec.text)));
         m_labels[m_labelCount] = label;
     }
     for (const Field &field : unit.fields) {

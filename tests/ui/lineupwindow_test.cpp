@@ -63,6 +63,7 @@ private slots:
     void geometry_data();
     void geometry();
     void alignment();
+    void labelsAreAsLargeAsTheirText();
     void tabOrder();
     void courtShowsThroughStarterGroups();
     void courtIsThePictureAsDrawn();
@@ -292,6 +293,16 @@ void LineupWindowTest::alignment()
         if (label->text() == "C")
             rowLabels.append(QStringLiteral("%1,%2").arg(label->x()).arg(label->y()));
     QCOMPARE(rowLabels, QStringList { "6,226" });
+}
+
+void LineupWindowTest::labelsAreAsLargeAsTheirText()
+{
+    // The window sizes its labels itself, as adjustSize() would.
+    for (int n = 1; n <= 40; ++n) {
+        auto *label = qobject_cast<QLabel *>(find(QStringLiteral("Label%1").arg(n)));
+        QVERIFY(label);
+        QVERIFY2(label->size() == label->sizeHint(), qPrintable(label->objectName()));
+    }
 }
 
 void LineupWindowTest::tabOrder()

@@ -1,5 +1,7 @@
 #include "ui/toolkit/panel.h"
 
+#include "ui/toolkit/linetext.h"
+
 #include <QPainter>
 
 namespace quindle::ui {
@@ -23,15 +25,16 @@ void Panel::paintEvent(QPaintEvent *)
     const QRect r = rect();
     if (m_color)
         painter.fillRect(r, *m_color);
-    // Raised bevel: light along the top and left, shadow along the bottom and right.
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    // Raised bevel: light along the top and left, shadow along the bottom and right, each a
+    // one-pixel rectangle (filled, which is far cheaper than drawing a line with a pen).
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    painter.fillRect(QRect(r.topLeft(), r.topRight()), light);
+    painter.fillRect(QRect(r.topLeft(), r.bottomLeft()), light);
+    painter.fillRect(QRect(r.bottomLeft(), r.bottomRight()), dark);
+    painter.fillRect(QRect(r.topRight(), r.bottomRight()), dark);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(r.adjusted(1, 2, -1, -1), Qt::AlignHCenter | Qt::AlignTop, m_caption);
+    drawLineText(painter, r.adjusted(1, 2, -1, -1), Qt::AlignHCenter | Qt::AlignTop, m_caption);
 }
 
 } // namespace quindle::ui

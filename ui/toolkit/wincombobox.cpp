@@ -2,11 +2,10 @@
 
 #include "ui/toolkit/accessiblecombobox.h"
 #include "ui/toolkit/comboeditor.h"
+#include "ui/toolkit/linetext.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QGlyphRun>
-#include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -256,39 +255,16 @@ void WinComboBox::paintText(QPainter &painter, const QRect &field)
 {
     constexpr int kHorizontalMargin = 2; // QLineEdit's, either side of the text
     const QFontMetrics metrics = fontMetrics();
-    const ShapedText &shaped = shapedText(m_text);
+    const QTextLine line = lineLayout(font(), m_text, layoutDirection()).lineAt(0);
+    // The edit field rounds the line's ascent where it places the line.
     const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
-    const QPoint topLeft(field.x() + kHorizontalMargin, top - (shaped.ascent - metrics.ascent()));
+    const QPoint topLeft(field.x() + kHorizontalMargin,
+                         top - (qRound(line.ascent()) - metrics.ascent()));
     painter.save();
     painter.setClipRect(field);
     painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
-    for (const QGlyphRun &run : shaped.runs)
-        painter.drawGlyphRun(topLeft, run);
+    line.draw(&painter, topLeft);
     painter.restore();
-}
-
-// Laying out a text is most of what painting a closed box costs, and a window's boxes show few
-// different texts ("роль", "ПБ", "игрок", ...): each is laid out once, as the edit field lays it
-// out, and its glyphs are kept.
-const WinComboBox::ShapedText &WinComboBox::shapedText(const QString &text) const
-{
-    // Never destroyed: its glyphs hold fonts, which must not be released after the application.
-    static auto &shaped = *new QHash<QString, ShapedText>;
-    const QString key = font().key() + QChar(u'\n') + QString::number(int(layoutDirection()))
-        + QChar(u'\n') + text;
-    if (const auto found = shaped.constFind(key); found != shaped.constEnd())
-        return *found;
-    if (shaped.size() > 4096) // texts the program sets come and go; keep the cache bounded
-        shaped.clear();
-    QTextLayout layout(text, font());
-    QTextOption option = layout.textOption();
-    option.setTextDirection(layoutDirection());
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return *shaped.insert(key, { layout.glyphRuns(), qRound(line.ascent()) });
 }
 
 void WinComboBox::resizeEvent(QResizeEvent *)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QGlyphRun>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -137,12 +136,6 @@ private:
     void forwardMouse(QMouseEvent *event);
     void paintClosed();
     void paintText(QPainter &painter, const QRect &field);
-    struct ShapedText
-    {
-        QList<QGlyphRun> runs;
-        int ascent; // of the line, rounded as the edit field rounds it
-    };
-    const ShapedText &shapedText(const QString &text) const;
 
     ComboEditor *m_editor = nullptr;
     // Until the editor is made:

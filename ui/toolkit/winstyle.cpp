@@ -1,10 +1,14 @@
 #include "ui/toolkit/winstyle.h"
 
+#include "ui/toolkit/linetext.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QStyleOptionGroupBox>
+
+#include <algorithm>
 
 namespace quindle::ui {
 
@@ -49,21 +53,41 @@ void WinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     const QRect frame = subControlRect(CC_GroupBox, option, SC_GroupBoxFrame, widget);
     const QRect label = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
     painter->save();
-    // Etched: a shadow line with a light line one pixel right and below it.
+    // Etched: a shadow line with a light line one pixel right and below it. The lines are
+    // filled as one-pixel rectangles, which covers the pixels a cosmetic pen would at a fraction
+    // of the cost.
     const QColor colors[]
         = { option->palette.color(QPalette::Mid), option->palette.color(QPalette::Light) };
     for (int pass = 0; pass < 2; ++pass) {
         const QRect r = frame.adjusted(pass, pass, pass - 2, pass - 2);
-        painter->setPen(colors[pass]);
-        painter->drawLine(r.topLeft(), QPoint(label.left() - 1, r.top()));
-        painter->drawLine(QPoint(label.right() + 1, r.top()), r.topRight());
-        painter->drawLine(r.topLeft(), r.bottomLeft());
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->drawLine(r.topRight(), r.bottomRight());
+        auto line = [&](QPoint a, QPoint b) {
+            painter->fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                    QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                              colors[pass]);
+        };
+        line(r.topLeft(), QPoint(label.left() - 1, r.top()));
+        line(QPoint(label.right() + 1, r.top()), r.topRight());
+        line(r.topLeft(), r.bottomLeft());
+        line(r.bottomLeft(), r.bottomRight());
+        line(r.topRight(), r.bottomRight());
     }
     painter->setPen(option->palette.color(QPalette::WindowText));
-    painter->drawText(label, Qt::AlignCenter | Qt::TextSingleLine, group->text);
+    drawLineText(*painter, label, Qt::AlignCenter | Qt::TextSingleLine, group->text);
     painter->restore();
+}
+
+void WinStyle::drawItemText(QPainter *painter, const QRect &rect, int flags,
+                            const QPalette &palette, bool, const QString &text,
+                            QPalette::ColorRole textRole) const
+{
+    // Fusion draws a disabled text as an enabled one, in the colours of the palette it is given.
+    if (text.isEmpty())
+        return;
+    const QPen savedPen = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), savedPen.widthF()));
+    drawLineText(*painter, rect, flags, text);
+    painter->setPen(savedPen);
 }
 
 QRect WinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
@@ -73,7 +97,9 @@ QRect WinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     if (control == CC_GroupBox) {
         const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
         const QFontMetrics metrics = option->fontMetrics;
-        const int textWidth = group ? metrics.horizontalAdvance(group->text) : 0;
+        const int textWidth = group && widget ? lineTextWidth(widget->font(), group->text)
+            : group                           ? metrics.horizontalAdvance(group->text)
+                                              : 0;
         switch (sub) {
         case SC_GroupBoxFrame:
             return r.adjusted(0, metrics.height() / 2, 0, 0);
