@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@ private slots:
     void firstUseMakesTheEditor();
     void closedBoxLooksTheSame_data();
     void closedBoxLooksTheSame();
+    void closedBoxesOverAPicture_data();
+    void closedBoxesOverAPicture();
     void madeBoxKeepsItsPlaceInTheTabOrder();
 };
 
@@ -146,6 +149,51 @@ void WinComboBoxLazyTest::closedBoxLooksTheSame()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!boxes[0]->isEditorMade());
     QCOMPARE(boxes[0]->grab().toImage(), boxes[1]->grab().toImage());
+}
+
+void WinComboBoxLazyTest::closedBoxesOverAPicture_data()
+{
+    closedBoxLooksTheSame_data();
+}
+
+// Closed boxes of one look are painted from one picture of it: over a background that shows
+// through the rounded corners, each still looks as the made box does over the same background.
+void WinComboBoxLazyTest::closedBoxesOverAPicture()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QFETCH(bool, marked);
+    // Colours that repeat every 200 pixels across.
+    class Backdrop : public QWidget
+    {
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            for (int x = 0; x < width(); ++x)
+                painter.fillRect(x, 0, 1, height(),
+                                 QColor::fromHsv((x % 200) * 359 / 200, 160, 80 + (x % 200 % 7) * 20));
+        }
+    } backdrop;
+    backdrop.resize(820, size.height() + 40);
+    (new QLineEdit(&backdrop))->move(5, size.height() + 10); // takes the focus on show
+    // The style paints the first box of a size a shade differently from the ones after it,
+    // which it copies from that first one; the boxes compared come after such a first one.
+    WinComboBox *boxes[4];
+    for (int n = 0; n < 4; ++n) {
+        boxes[n] = new WinComboBox(roles, &backdrop);
+        boxes[n]->setGeometry(QRect(QPoint(5 + 200 * n, 5), size));
+        boxes[n]->setText(text);
+        boxes[n]->setMarked(marked);
+    }
+    boxes[3]->lineEdit();
+    backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+    QVERIFY(!boxes[1]->isEditorMade() && !boxes[2]->isEditorMade());
+    const QImage window = backdrop.grab().toImage();
+    const QImage made = window.copy(boxes[3]->geometry());
+    QCOMPARE(window.copy(boxes[1]->geometry()), made);
+    QCOMPARE(window.copy(boxes[2]->geometry()), made);
 }
 
 void WinComboBoxLazyTest::madeBoxKeepsItsPlaceInTheTabOrder()

@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHash>
 #include <QStyleOptionComboBox>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace quindle::ui {
 
@@ -223,6 +227,24 @@ void WinComboBox::paintEvent(QPaintEvent *)
 void WinComboBox::paintClosed()
 {
     QPainter painter(this);
+    const QStyleOptionComboBox box = closedOption();
+    const QRect field
+        = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
+    painter.setPen(palette().color(QPalette::Text));
+    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+    const QPixmap picture = fieldPicture(box, field, painter.device()->devicePixelRatio());
+    if (picture.isNull())
+        paintField(painter, field);
+    else
+        painter.drawPixmap(field.topLeft(), picture);
+    if (m_marked) {
+        painter.end();
+        ComboEditor::paintMarkFrame(this);
+    }
+}
+
+QStyleOptionComboBox WinComboBox::closedOption() const
+{
     QStyleOptionComboBox box;
     box.initFrom(this);
     box.editable = true;
@@ -230,11 +252,12 @@ void WinComboBox::paintClosed()
     box.subControls = QStyle::SC_All;
     box.activeSubControls = QStyle::SC_None;
     box.currentText = m_text;
-    painter.setPen(palette().color(QPalette::Text));
-    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+    return box;
+}
 
-    const QRect field
-        = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
+// The edit field: its panel and the text.
+void WinComboBox::paintField(QPainter &painter, const QRect &field)
+{
     QStyleOptionFrame panel;
     panel.initFrom(this);
     panel.rect = field;
@@ -245,10 +268,77 @@ void WinComboBox::paintClosed()
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     if (!m_text.isEmpty())
         paintText(painter, field);
-    if (m_marked) {
-        painter.end();
-        ComboEditor::paintMarkFrame(this);
+}
+
+namespace {
+
+struct ClosedLook
+{
+    int font;
+    QSize size;
+    uint state;
+    qint64 palette;
+    bool marked;
+    qreal ratio;
+    QString text;
+
+    bool operator==(const ClosedLook &) const = default;
+};
+
+size_t qHash(const ClosedLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.font, look.size.width(), look.size.height(), look.state,
+                      look.palette, look.marked, look.ratio, look.text);
+}
+
+} // namespace
+
+// A window's boxes show few different fields ("роль" in a 42-pixel box, "ПБ" in a 37-pixel
+// one, ...), and drawing the text is most of what painting a closed box costs. The edit field
+// covers what lies under it, so its pixels are the same wherever the box stands: each look is
+// painted once, in a whole box on its own, and its field is copied from then on. (Not the whole
+// box: its rounded corners and button let the background through in more than one layer, which
+// a copy would blend a shade differently.) A look whose field lets anything show through is
+// never copied. Returns a null pixmap when the field is to be painted.
+QPixmap WinComboBox::fieldPicture(const QStyleOptionComboBox &box, const QRect &field,
+                                  qreal ratio)
+{
+    // Fonts compare cheaply, their keys do not; each font the boxes use gets a number.
+    static auto &fonts = *new std::vector<QFont>; // never destroyed, as the fonts must outlive
+    auto font = std::find(fonts.begin(), fonts.end(), this->font());
+    if (font == fonts.end())
+        font = fonts.insert(fonts.end(), this->font());
+    const ClosedLook look { int(font - fonts.begin()), size(), uint(box.state), palette().cacheKey(),
+                           m_marked, ratio, m_text };
+    // A look whose field lets the background through is kept as a null picture.
+    static auto &pictures = *new QHash<ClosedLook, QPixmap>;
+    if (const auto found = pictures.constFind(look); found != pictures.constEnd())
+        return *found;
+    if (pictures.size() > 4096) // looks the program sets come and go
+        pictures.clear();
+    QPixmap &picture = pictures[look];
+
+    QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    QPainter painter(&whole);
+    painter.setFont(this->font());
+    painter.setLayoutDirection(layoutDirection());
+    painter.setPen(palette().color(QPalette::Text));
+    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+    paintField(painter, field);
+    painter.end();
+    const QRect pixels(field.topLeft() * ratio, field.size() * ratio);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return picture;
+        }
     }
+    picture = QPixmap::fromImage(whole.copy(pixels));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 void WinComboBox::paintText(QPainter &painter, const QRect &field)

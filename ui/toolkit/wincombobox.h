@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QStringList>
 #include <QWidget>
 
@@ -135,6 +137,9 @@ private:
     void forward(QEvent *event);
     void forwardMouse(QMouseEvent *event);
     void paintClosed();
+    QStyleOptionComboBox closedOption() const;
+    void paintField(QPainter &painter, const QRect &field);
+    QPixmap fieldPicture(const QStyleOptionComboBox &box, const QRect &field, qreal ratio);
     void paintText(QPainter &painter, const QRect &field);
 
     ComboEditor *m_editor = nullptr;
