@@ -8,6 +8,7 @@
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/linetext.h"
+#include "ui/toolkit/logbox.h"
 #include "ui/toolkit/onelineedit.h"
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/rawpicture.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <limits>
@@ -126,16 +126,11 @@ void TForm1::createControls()
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
 
-    // Its designed text, "Memo1", would only be laid out to be cleared (FormCreate).
-    Memo1 = new QPlainTextEdit(m_panels[2]);
+    // Its designed text, "Memo1", is cleared at once (FormCreate).
+    Memo1 = new LogBox(m_panels[2]);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("журнал"));
     Memo1->setGeometry(218, 24, 327, 81);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WordWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
 
     for (const Unit &unit : sheetUnits())
         createUnit(unit);

@@ -13,10 +13,10 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quindle::ui {
+class LogBox;
 class Panel;
 class WinComboBox;
 } // namespace quindle::ui
@@ -49,7 +49,7 @@ public:
 
     QPushButton *Button1 = nullptr; // team roster
     QPushButton *Button2 = nullptr; // save
-    QPlainTextEdit *Memo1 = nullptr; // status log
+    quindle::ui::LogBox *Memo1 = nullptr; // status log
     QLabel *Image1 = nullptr; // court picture
 
     // The current values of all 202 fields.

@@ -7,6 +7,7 @@
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
+#include "ui/toolkit/logbox.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

@@ -1,0 +1,203 @@
+// LogBox before and after its editor is made: what the program does makes nothing, what the user
+// does makes it, the box shows the same pixels either way, and the made editor keeps the lines,
+// the box's place in the tab order and its name.
+
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/logbox.h"
+#include "ui/toolkit/winstyle.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using quindle::ui::LogBox;
+
+namespace {
+
+using Use = std::function<void(LogBox *)>;
+
+// A window of the log's size and font between two edit boxes, the first of which has the focus.
+struct Window
+{
+    Window()
+    {
+        window.setFont(quindle::ui::windowFont());
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        box->setFixedSize(327, 81);
+        box->setAccessibleName(QStringLiteral("журнал"));
+        layout->addWidget(box);
+        layout->addWidget(after);
+    }
+
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    LogBox *box = new LogBox(&window);
+    QLineEdit *after = new QLineEdit(&window);
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Use)
+
+class LogBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quindle::ui::installWinStyle(); }
+    void programCallsMakeNothing();
+    void looksAsTheEditor_data();
+    void looksAsTheEditor();
+    void firstUseMakesTheEditor_data();
+    void firstUseMakesTheEditor();
+    void madeEditorTakesTheBoxsPlace();
+    void firstPressSelects();
+    void screenReaderFindsTheLog();
+};
+
+void LogBoxTest::programCallsMakeNothing()
+{
+    Window w;
+    w.box->appendPlainText(QStringLiteral("загрузка базы данных..."));
+    w.box->appendPlainText(QString());
+    w.box->appendPlainText(QStringLiteral("данные по 450 игрокам загружены"));
+    QCOMPARE(w.box->toPlainText(),
+             QStringLiteral("загрузка базы данных...\n\nданные по 450 игрокам загружены"));
+    w.box->clear();
+    QCOMPARE(w.box->toPlainText(), QString());
+    w.box->appendPlainText(QStringLiteral("состав сохранен"));
+    QVERIFY(!w.box->isEditorMade());
+    // The lines go into the editor when it is made.
+    QCOMPARE(w.box->editor()->toPlainText(), QStringLiteral("состав сохранен"));
+    w.box->appendPlainText(QStringLiteral("состав загружен: ATLdov.dbm"));
+    QCOMPARE(w.box->toPlainText(), QStringLiteral("состав сохранен\nсостав загружен: ATLdov.dbm"));
+}
+
+void LogBoxTest::looksAsTheEditor_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QStringList();
+    QTest::newRow("start-up") << QStringList { "загрузка базы данных...",
+                                               "данные по 450 игрокам загружены" };
+    QTest::newRow("an empty line between") << QStringList { "состав сохранен", "", "x" };
+    QTest::newRow("more than it shows")
+        << QStringList { "1", "2", "3", "4", "5 the last one, cut off or not shown at all" };
+}
+
+void LogBoxTest::looksAsTheEditor()
+{
+    QFETCH(QStringList, lines);
+    Window closed;
+    Window made;
+    made.box->editor();
+    for (Window *w : { &closed, &made })
+        for (const QString &line : lines)
+            w->box->appendPlainText(line);
+    QVERIFY(closed.show());
+    QVERIFY(made.show());
+    QVERIFY(!closed.box->isEditorMade());
+    QCOMPARE(closed.box->grab().toImage(), made.box->grab().toImage());
+}
+
+void LogBoxTest::firstUseMakesTheEditor_data()
+{
+    QTest::addColumn<Use>("use");
+    QTest::addColumn<bool>("focused"); // the editor has the focus afterwards
+    QTest::newRow("Tab") << Use([](LogBox *box) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Q_UNUSED(box);
+    }) << true;
+    QTest::newRow("focus") << Use([](LogBox *box) { box->setFocus(Qt::OtherFocusReason); })
+                           << true;
+    QTest::newRow("click") << Use([](LogBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, { 20, 10 });
+    }) << true;
+    QTest::newRow("wheel") << Use([](LogBox *box) {
+        QWheelEvent wheel({ 20, 10 }, box->mapToGlobal(QPointF(20, 10)), {}, { 0, -120 },
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }) << false;
+    QTest::newRow("editor asked for") << Use([](LogBox *box) { box->editor(); }) << false;
+    QTest::newRow("a line too long for a row") << Use([](LogBox *box) {
+        box->appendPlainText(QStringLiteral("The file bazaplayers.dbm is not an ordinary file "
+                                            "but a named pipe, and this line wraps"));
+    }) << false;
+    QTest::newRow("a tab") << Use([](LogBox *box) { box->appendPlainText("a\tb"); }) << false;
+}
+
+void LogBoxTest::firstUseMakesTheEditor()
+{
+    QFETCH(Use, use);
+    QFETCH(bool, focused);
+    Window w;
+    w.box->appendPlainText(QStringLiteral("загрузка базы данных..."));
+    QVERIFY(w.show());
+    QVERIFY(!w.box->isEditorMade());
+    use(w.box);
+    QVERIFY(w.box->isEditorMade());
+    QVERIFY(w.box->editor()->isVisible());
+    QCOMPARE(w.box->editor()->geometry(), w.box->rect());
+    QVERIFY(w.box->toPlainText().startsWith(QStringLiteral("загрузка базы данных...")));
+    QCOMPARE(w.box->editor()->hasFocus(), focused);
+}
+
+void LogBoxTest::madeEditorTakesTheBoxsPlace()
+{
+    Window w;
+    QVERIFY(w.show());
+    QTest::keyClick(w.before, Qt::Key_Tab);
+    QPlainTextEdit *editor = w.box->editor();
+    QVERIFY(editor->hasFocus());
+    // Tab passes on, as the log never takes a tab in; Shift+Tab comes back, and goes on back.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QVERIFY(w.after->hasFocus());
+    QTest::keyClick(w.after, Qt::Key_Backtab);
+    QVERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Backtab);
+    QVERIFY(w.before->hasFocus());
+    // Typed text goes in, as into the log before.
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("ok"));
+    QCOMPARE(w.box->toPlainText(), QStringLiteral("ok"));
+    QCOMPARE(editor->accessibleName(), QStringLiteral("журнал"));
+}
+
+void LogBoxTest::firstPressSelects()
+{
+    // The press that makes the editor is the start of a selection, as in the editor itself.
+    Window w;
+    w.box->appendPlainText(QStringLiteral("состав сохранен"));
+    QVERIFY(w.show());
+    QTest::mousePress(w.box, Qt::LeftButton, {}, { 6, 10 });
+    QTest::mouseMove(w.box, { 300, 10 });
+    QTest::mouseRelease(w.box, Qt::LeftButton, {}, { 300, 10 });
+    QCOMPARE(w.box->editor()->textCursor().selectedText(), QStringLiteral("состав сохранен"));
+}
+
+void LogBoxTest::screenReaderFindsTheLog()
+{
+    Window w;
+    w.box->appendPlainText(QStringLiteral("данные по 2 игрокам загружены"));
+    QAccessibleInterface *log = QAccessible::queryAccessibleInterface(w.box);
+    QVERIFY(log);
+    QCOMPARE(log->role(), QAccessible::EditableText);
+    QCOMPARE(log->text(QAccessible::Name), QStringLiteral("журнал"));
+    QCOMPARE(log->text(QAccessible::Value), QStringLiteral("данные по 2 игрокам загружены"));
+    QVERIFY(!w.box->isEditorMade());
+}
+
+QTEST_MAIN(LogBoxTest)
+#include "logbox_test.moc"

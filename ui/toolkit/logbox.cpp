@@ -1,0 +1,290 @@
+#include "ui/toolkit/logbox.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace quindle::ui {
+
+namespace {
+
+// A screen reader finds the box as the editable text it is, with its lines as the value; once
+// the editor is made, the editor itself too.
+class AccessibleLogBox final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLogBox(LogBox *box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<LogBox *>(widget())->toPlainText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *accessibleLogBoxFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(LogBox::staticMetaObject.className()))
+        return new AccessibleLogBox(static_cast<LogBox *>(object));
+    return nullptr;
+}
+
+// The editor's layout of its text: the document's margin around the lines, and each line with
+// its leading, at the document's default text option.
+constexpr qreal kDocumentMargin = 4;
+
+QTextOption editorTextOption()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    return option;
+}
+
+// Lays `text` out as the editor lays out one block in `width`; false when it takes more than
+// one row.
+bool layOutLine(QTextLayout &layout, qreal width)
+{
+    layout.setTextOption(editorTextOption());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(width - 2 * kDocumentMargin);
+    line.setPosition(QPointF(kDocumentMargin, 0));
+    const bool oneRow = !layout.createLine().isValid();
+    layout.endLayout();
+    return oneRow;
+}
+
+bool plainLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+} // namespace
+
+LogBox::LogBox(QWidget *parent)
+    : QFrame(parent)
+{
+    static const bool accessible = (QAccessible::installFactory(accessibleLogBoxFactory), true);
+    Q_UNUSED(accessible);
+    // The editor's frame and focus.
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+}
+
+LogBox::~LogBox() = default;
+
+QPlainTextEdit *LogBox::editor()
+{
+    if (m_editor)
+        return m_editor;
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_editor->setWordWrapMode(QTextOption::WordWrap);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setTabChangesFocus(true);
+    m_editor->setAccessibleName(accessibleName());
+    for (const QString &line : std::as_const(m_lines))
+        m_editor->appendPlainText(line);
+    m_lines.clear();
+    m_editor->setGeometry(rect());
+    // The editor takes the box's place: in the tab order, and for the focus the box is given.
+    // (A box's focus policy passes on to its focus proxy, so the box gives up its own first.)
+    QWidget::setTabOrder(this, m_editor);
+    setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_editor);
+    setAcceptDrops(false);
+    m_editor->show();
+    return m_editor;
+}
+
+void LogBox::appendPlainText(const QString &line)
+{
+    if (m_editor) {
+        m_editor->appendPlainText(line);
+        return;
+    }
+    m_lines.append(line);
+    if (!linesFit())
+        editor();
+    else
+        update();
+}
+
+void LogBox::clear()
+{
+    if (m_editor) {
+        m_editor->clear();
+    } else if (!m_lines.isEmpty()) {
+        m_lines.clear();
+        update();
+    }
+}
+
+QString LogBox::toPlainText() const
+{
+    return m_editor ? m_editor->toPlainText() : m_lines.join(u'\n');
+}
+
+bool LogBox::linesFit() const
+{
+    const qreal width = contentsRect().width();
+    for (const QString &text : m_lines) {
+        if (!plainLine(text))
+            return false;
+        QTextLayout layout(text, font());
+        if (!layOutLine(layout, width))
+            return false;
+    }
+    return true;
+}
+
+// The lines as the editor shows them, scrolled to the top and without a caret.
+void LogBox::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_editor)
+        return;
+    const QRect view = contentsRect();
+    QPainter painter(this);
+    painter.fillRect(view, palette().brush(QPalette::Base));
+    painter.setClipRect(view & event->rect());
+    painter.setPen(palette().color(QPalette::Text));
+    qreal top = kDocumentMargin;
+    for (const QString &text : std::as_const(m_lines)) {
+        if (top > view.height())
+            break;
+        QTextLayout layout(text, font());
+        layOutLine(layout, view.width());
+        layout.draw(&painter, QPointF(view.x(), view.y() + top));
+        top += layout.lineAt(0).height();
+    }
+}
+
+void LogBox::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (m_editor)
+        m_editor->setGeometry(rect());
+    else if (!linesFit())
+        editor();
+}
+
+void LogBox::focusInEvent(QFocusEvent *event)
+{
+    editor()->setFocus(event->reason());
+}
+
+void LogBox::passOn(QEvent *event, const QPoint &at)
+{
+    QWidget *target = editor()->viewport();
+    const QPoint local = target->mapFrom(this, at);
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        QWheelEvent passed(local, wheel->globalPosition(), wheel->pixelDelta(),
+                           wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                           wheel->phase(), wheel->inverted());
+        QApplication::sendEvent(target, &passed);
+        event->setAccepted(passed.isAccepted());
+        break;
+    }
+    case QEvent::ContextMenu: {
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        QContextMenuEvent passed(menu->reason(), local, menu->globalPos(), menu->modifiers());
+        QApplication::sendEvent(target, &passed);
+        event->setAccepted(passed.isAccepted());
+        break;
+    }
+    case QEvent::DragEnter: {
+        // From the next move on, the drag goes to the editor itself.
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        QDragEnterEvent passed(local, drag->possibleActions(), drag->mimeData(), drag->buttons(),
+                               drag->modifiers());
+        QApplication::sendEvent(target, &passed);
+        drag->setDropAction(passed.dropAction());
+        event->setAccepted(passed.isAccepted());
+        break;
+    }
+    default:
+        QApplication::sendEvent(m_editor, event);
+        break;
+    }
+}
+
+// Mouse events reach the box itself only before its editor covers it: the press that makes it,
+// and what follows while the button is held.
+void LogBox::passMouse(QMouseEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        editor()->setFocus(Qt::MouseFocusReason);
+        m_mouseTarget = m_editor->viewport();
+    }
+    if (!m_mouseTarget)
+        return;
+    QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(this, event->position()),
+                       event->scenePosition(), event->globalPosition(), event->button(),
+                       event->buttons(), event->modifiers(), event->pointingDevice());
+    QApplication::sendEvent(m_mouseTarget, &passed);
+    event->setAccepted(passed.isAccepted());
+    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        m_mouseTarget = nullptr;
+}
+
+void LogBox::mousePressEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void LogBox::mouseMoveEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void LogBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void LogBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void LogBox::wheelEvent(QWheelEvent *event)
+{
+    passOn(event, event->position().toPoint());
+}
+
+void LogBox::keyPressEvent(QKeyEvent *event)
+{
+    passOn(event, QPoint());
+}
+
+void LogBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    passOn(event, event->pos());
+}
+
+void LogBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    passOn(event, event->position().toPoint());
+}
+
+} // namespace quindle::ui
