@@ -5,11 +5,11 @@
 #include "ui/playerratings.h"
 #include "ui/rosterdov.h"
 #include "ui/sheetlayout.h"
+#include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/linetext.h"
 #include "ui/toolkit/logbox.h"
-#include "ui/toolkit/onelineedit.h"
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/rawpicture.h"
 #include "ui/toolkit/wincombobox.h"
@@ -77,6 +77,11 @@ TForm1::TForm1(QWidget *parent)
     setTabOrder();
     createOpenCommand();
     guarded([this] { FormCreate(); });
+}
+
+QLineEdit *TForm1::Edit(int number) const
+{
+    return m_edits.at(number)->lineEdit();
 }
 
 TForm1::~TForm1()
@@ -186,7 +191,7 @@ void TForm1::createUnit(const Unit &unit)
             break;
         }
         case Kind::Text: {
-            auto *edit = new OneLineEdit(designed, container);
+            auto *edit = new EditBox(designed, container);
             edit->setMaxLength(std::numeric_limits<int>::max());
             edit->setAlignment(centredField(field) ? Qt::AlignCenter : Qt::AlignLeft);
             m_edits[field.control.number] = edit;

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace quindle::ui {
+class EditBox;
 class LogBox;
 class Panel;
 class WinComboBox;
@@ -41,7 +42,9 @@ public:
     ~TForm1() override;
 
     quindle::ui::WinComboBox *ComboBox(int number) const { return m_comboBoxes.at(number); }
-    QLineEdit *Edit(int number) const { return m_edits.at(number); }
+    // The edit box of an Edit field, made if it has not been (see ui/toolkit/editbox.h).
+    QLineEdit *Edit(int number) const;
+    quindle::ui::EditBox *editBox(int number) const { return m_edits.at(number); }
     QCheckBox *CheckBox(int number) const { return m_checkBoxes.at(number); }
     QGroupBox *GroupBox(int number) const { return m_groupBoxes.at(number); }
     QLabel *Label(int number) const { return m_labels.at(number); }
@@ -95,7 +98,7 @@ private:
     void appendLog(const QString &line);
 
     std::array<quindle::ui::WinComboBox *, quindle::kListFields + 1> m_comboBoxes {};
-    std::array<QLineEdit *, quindle::kTextFields + 1> m_edits {};
+    std::array<quindle::ui::EditBox *, quindle::kTextFields + 1> m_edits {};
     std::array<QCheckBox *, quindle::kCheckBoxes + 1> m_checkBoxes {};
     std::array<QGroupBox *, 22> m_groupBoxes {};
     std::array<QLabel *, 41> m_labels {};

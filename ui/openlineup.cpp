@@ -4,6 +4,7 @@
 
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
+#include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/wincombobox.h"
 
@@ -84,10 +85,8 @@ void TForm1::openLineup(const QString &path)
             break;
         case Kind::Text:
             if (const QString text = QString::fromStdString(values.text[number]);
-                Edit(number)->text() != text) {
-                Edit(number)->setText(text);
-                Edit(number)->setCursorPosition(0);
-            }
+                editBox(number)->text() != text)
+                editBox(number)->setText(text); // the start of the text in view
             break;
         case Kind::Check:
             CheckBox(number)->setChecked(values.check[number]);

@@ -2,6 +2,7 @@
 
 #include "uitest.h"
 
+#include "ui/toolkit/editbox.h"
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/wincombobox.h"
 
@@ -21,7 +22,7 @@ QString textOf(QWidget *widget)
 {
     if (auto *box = qobject_cast<quindle::ui::WinComboBox *>(widget))
         return box->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+    if (auto *edit = qobject_cast<quindle::ui::EditBox *>(widget))
         return edit->text();
     return {};
 }
@@ -385,9 +386,9 @@ void LineupWindowTest::pasteKeepsTheFirstLine()
 {
     QFETCH(QString, control);
     QWidget *widget = find(control);
-    QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
-    if (!edit)
-        edit = qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
+    auto *box = qobject_cast<quindle::ui::EditBox *>(widget);
+    QLineEdit *edit = box ? box->lineEdit()
+                          : qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
     QApplication::clipboard()->setText(QStringLiteral("Marcus Hale\r\n--G2--\nx"));
     edit->setFocus();
     edit->selectAll();

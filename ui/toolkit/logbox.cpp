@@ -193,6 +193,10 @@ void LogBox::focusInEvent(QFocusEvent *event)
 
 void LogBox::passOn(QEvent *event, const QPoint &at)
 {
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
     QWidget *target = editor()->viewport();
     const QPoint local = target->mapFrom(this, at);
     switch (event->type()) {
@@ -201,37 +205,50 @@ void LogBox::passOn(QEvent *event, const QPoint &at)
         QWheelEvent passed(local, wheel->globalPosition(), wheel->pixelDelta(),
                            wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
                            wheel->phase(), wheel->inverted());
-        QApplication::sendEvent(target, &passed);
-        event->setAccepted(passed.isAccepted());
-        break;
+        handOn(target, &passed);
+            break;
     }
     case QEvent::ContextMenu: {
         const auto *menu = static_cast<QContextMenuEvent *>(event);
         QContextMenuEvent passed(menu->reason(), local, menu->globalPos(), menu->modifiers());
-        QApplication::sendEvent(target, &passed);
-        event->setAccepted(passed.isAccepted());
-        break;
+        handOn(target, &passed);
+            break;
     }
     case QEvent::DragEnter: {
         // From the next move on, the drag goes to the editor itself.
         auto *drag = static_cast<QDragEnterEvent *>(event);
         QDragEnterEvent passed(local, drag->possibleActions(), drag->mimeData(), drag->buttons(),
                                drag->modifiers());
-        QApplication::sendEvent(target, &passed);
+        handOn(target, &passed);
         drag->setDropAction(passed.dropAction());
         event->setAccepted(passed.isAccepted());
-        break;
+            break;
     }
     default:
-        QApplication::sendEvent(m_editor, event);
+        handOn(m_editor, event);
+        event->accept();
         break;
     }
+}
+
+// Hands `event` to `target`, a part of the editor. What the editor leaves goes up to the box, as
+// to any parent, and from the box on up to the window; by then it has been everywhere it should
+// be, once.
+void LogBox::handOn(QWidget *target, QEvent *event)
+{
+    m_handingOn = true;
+    QApplication::sendEvent(target, event);
+    m_handingOn = false;
 }
 
 // Mouse events reach the box itself only before its editor covers it: the press that makes it,
 // and what follows while the button is held.
 void LogBox::passMouse(QMouseEvent *event)
 {
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         editor()->setFocus(Qt::MouseFocusReason);
         m_mouseTarget = m_editor->viewport();
@@ -241,8 +258,7 @@ void LogBox::passMouse(QMouseEvent *event)
     QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(this, event->position()),
                        event->scenePosition(), event->globalPosition(), event->button(),
                        event->buttons(), event->modifiers(), event->pointingDevice());
-    QApplication::sendEvent(m_mouseTarget, &passed);
-    event->setAccepted(passed.isAccepted());
+    handOn(m_mouseTarget, &passed);
     if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
         m_mouseTarget = nullptr;
 }

@@ -1,0 +1,213 @@
+// EditBox before and after its edit box is made: what the program does makes nothing, what the
+// user does makes it, the box shows the same pixels either way, and the made edit box keeps the
+// text, the alignment, the box's place in the tab order and its name.
+
+#include "ui/toolkit/editbox.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/winstyle.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using quindle::ui::EditBox;
+
+namespace {
+
+using Use = std::function<void(EditBox *)>;
+
+// A window of the lineup window's font: an edit box that has the focus, then the box.
+struct Window
+{
+    explicit Window(const QString &text = QStringLiteral("-21"),
+                    Qt::Alignment alignment = Qt::AlignCenter, QSize size = { 41, 21 })
+        : box(new EditBox(text, &window))
+        , after(new QLineEdit(&window))
+    {
+        window.setFont(quindle::ui::windowFont());
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(before);
+        box->setAlignment(alignment);
+        box->setFixedSize(size);
+        box->setAccessibleName(QStringLiteral("тактика 3: до"));
+        layout->addWidget(box);
+        layout->addWidget(after);
+    }
+
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    // Counts the keys that reach the window.
+    struct KeyCount : QObject
+    {
+        int keys = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            keys += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    };
+
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    EditBox *box;
+    QLineEdit *after;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Use)
+
+class EditBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quindle::ui::installWinStyle(); }
+    void programCallsMakeNothing();
+    void looksAsTheEditBox_data();
+    void looksAsTheEditBox();
+    void firstUseMakesTheEditBox_data();
+    void firstUseMakesTheEditBox();
+    void madeEditBoxTakesTheBoxsPlace();
+    void keysTheEditBoxLeavesReachTheWindowOnce();
+    void screenReaderFindsTheBox();
+};
+
+void EditBoxTest::programCallsMakeNothing()
+{
+    Window w;
+    QCOMPARE(w.box->text(), QStringLiteral("-21"));
+    w.box->setText(QStringLiteral("7"));
+    w.box->setMaxLength(3);
+    w.box->setText(QStringLiteral("12345"));
+    QCOMPARE(w.box->text(), QStringLiteral("123"));
+    QCOMPARE(w.box->alignment(), Qt::AlignCenter);
+    QVERIFY(!w.box->isEditorMade());
+    // What the box held goes into the edit box when it is made, the start of the text in view.
+    QLineEdit *edit = w.box->lineEdit();
+    QCOMPARE(edit->text(), QStringLiteral("123"));
+    QCOMPARE(edit->maxLength(), 3);
+    QCOMPARE(edit->alignment(), Qt::AlignCenter);
+    QCOMPARE(edit->cursorPosition(), 0);
+    w.box->setText(QStringLiteral("-1"));
+    QCOMPARE(edit->text(), QStringLiteral("-1"));
+}
+
+void EditBoxTest::looksAsTheEditBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("fits"); // or the edit box shows it
+    QTest::newRow("score, centred") << "-100" << int(Qt::AlignCenter) << QSize(41, 21) << true;
+    QTest::newRow("timeouts, centred") << "7" << int(Qt::AlignHCenter) << QSize(41, 21) << true;
+    QTest::newRow("opponent, left") << "-" << int(Qt::AlignLeft) << QSize(109, 21) << true;
+    QTest::newRow("Cyrillic, left")
+        << "Петров (SF)" << int(Qt::AlignLeft) << QSize(109, 21) << true;
+    QTest::newRow("right") << "12" << int(Qt::AlignRight) << QSize(41, 21) << true;
+    QTest::newRow("empty") << "" << int(Qt::AlignCenter) << QSize(41, 21) << true;
+    QTest::newRow("too long for the box")
+        << "-123456789" << int(Qt::AlignCenter) << QSize(41, 21) << false;
+}
+
+void EditBoxTest::looksAsTheEditBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(QSize, size);
+    QFETCH(bool, fits);
+    Window closed(text, Qt::Alignment(alignment), size);
+    Window made(text, Qt::Alignment(alignment), size);
+    made.box->lineEdit();
+    QVERIFY(closed.show());
+    QVERIFY(made.show());
+    QCOMPARE(closed.box->isEditorMade(), !fits);
+    QCOMPARE(closed.box->grab().toImage(), made.box->grab().toImage());
+}
+
+void EditBoxTest::firstUseMakesTheEditBox_data()
+{
+    QTest::addColumn<Use>("use");
+    QTest::addColumn<QString>("text"); // afterwards
+    QTest::newRow("Tab") << Use([](EditBox *) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }) << "-21";
+    QTest::newRow("focus") << Use([](EditBox *box) { box->setFocus(Qt::OtherFocusReason); })
+                           << "-21";
+    QTest::newRow("click at the end") << Use([](EditBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, { 38, 10 });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    }) << "-215";
+    QTest::newRow("key") << Use([](EditBox *box) { QTest::keyClick(box, Qt::Key_5); }) << "5-21";
+    QTest::newRow("edit box asked for") << Use([](EditBox *box) { box->lineEdit(); }) << "-21";
+    QTest::newRow("a text too long") << Use([](EditBox *box) {
+        box->setText(QStringLiteral("-123456789"));
+    }) << "-123456789";
+}
+
+void EditBoxTest::firstUseMakesTheEditBox()
+{
+    QFETCH(Use, use);
+    QFETCH(QString, text);
+    Window w;
+    QVERIFY(w.show());
+    QVERIFY(!w.box->isEditorMade());
+    use(w.box);
+    QVERIFY(w.box->isEditorMade());
+    QVERIFY(w.box->lineEdit()->isVisible());
+    QCOMPARE(w.box->lineEdit()->geometry(), w.box->rect());
+    QCOMPARE(w.box->text(), text);
+}
+
+void EditBoxTest::madeEditBoxTakesTheBoxsPlace()
+{
+    Window w;
+    QVERIFY(w.show());
+    QTest::keyClick(w.before, Qt::Key_Tab);
+    QLineEdit *edit = w.box->lineEdit();
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(w.after->hasFocus());
+    QTest::keyClick(w.after, Qt::Key_Backtab);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Backtab);
+    QVERIFY(w.before->hasFocus());
+    QCOMPARE(edit->accessibleName(), QStringLiteral("тактика 3: до"));
+}
+
+void EditBoxTest::keysTheEditBoxLeavesReachTheWindowOnce()
+{
+    Window w;
+    QVERIFY(w.show());
+    Window::KeyCount count;
+    w.window.installEventFilter(&count);
+    // F5 means nothing to an edit box: it goes up to the window, made box or not.
+    QTest::keyClick(w.box, Qt::Key_F5);
+    QVERIFY(w.box->isEditorMade());
+    QTest::keyClick(w.box->lineEdit(), Qt::Key_F5);
+    QCOMPARE(count.keys, 2);
+}
+
+void EditBoxTest::screenReaderFindsTheBox()
+{
+    Window w;
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(w.box);
+    QVERIFY(box);
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("тактика 3: до"));
+    QCOMPARE(box->text(QAccessible::Value), QStringLiteral("-21"));
+    QVERIFY(!w.box->isEditorMade());
+}
+
+QTEST_MAIN(EditBoxTest)
+#include "editbox_test.moc"

@@ -1,0 +1,320 @@
+#include "ui/toolkit/editbox.h"
+
+#include "ui/toolkit/linetext.h"
+#include "ui/toolkit/onelineedit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace quindle::ui {
+
+namespace {
+
+// A screen reader finds the box as the editable text it is, by its name, with its text as the
+// value; once the edit box is made, the edit box too.
+class AccessibleEditBox final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleEditBox(EditBox *box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<EditBox *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *accessibleEditBoxFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(EditBox::staticMetaObject.className()))
+        return new AccessibleEditBox(static_cast<EditBox *>(object));
+    return nullptr;
+}
+
+// QLineEdit's margins around its line of text.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+// Whether the edit box shows `text` as it is: it shows control characters and line separators
+// as spaces.
+bool shownAsIs(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
+    });
+}
+
+} // namespace
+
+EditBox::EditBox(const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    static const bool accessible = (QAccessible::installFactory(accessibleEditBoxFactory), true);
+    Q_UNUSED(accessible);
+    // As QLineEdit.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+    setAcceptDrops(true);
+    m_text.truncate(m_maxLength);
+}
+
+EditBox::~EditBox() = default;
+
+OneLineEdit *EditBox::editor()
+{
+    if (m_editor)
+        return m_editor;
+    m_editor = new OneLineEdit(this);
+    m_editor->setMaxLength(m_maxLength);
+    m_editor->setAlignment(m_alignment);
+    m_editor->setText(m_text);
+    m_editor->setCursorPosition(0);
+    m_editor->setAccessibleName(accessibleName());
+    m_text.clear();
+    m_editor->setGeometry(rect());
+    // The edit box takes the box's place: in the tab order, and for the focus the box is given.
+    // (A box's focus policy passes on to its focus proxy, so the box gives up its own first.)
+    QWidget::setTabOrder(this, m_editor);
+    setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_editor);
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_editor->show();
+    return m_editor;
+}
+
+QLineEdit *EditBox::lineEdit()
+{
+    return editor();
+}
+
+QString EditBox::text() const
+{
+    return m_editor ? m_editor->text() : m_text;
+}
+
+void EditBox::setText(const QString &text)
+{
+    if (m_editor) {
+        m_editor->setText(text);
+        m_editor->setCursorPosition(0);
+        return;
+    }
+    const QString kept = text.left(m_maxLength);
+    if (kept == m_text)
+        return;
+    m_text = kept;
+    if (!textOrigin(contentsRect()))
+        editor();
+    else
+        update();
+}
+
+void EditBox::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    if (m_editor)
+        m_editor->setAlignment(alignment);
+    else
+        update();
+}
+
+void EditBox::setMaxLength(int length)
+{
+    m_maxLength = length;
+    if (m_editor) {
+        m_editor->setMaxLength(length);
+    } else if (m_text.size() > length) {
+        m_text.truncate(length);
+        update();
+    }
+}
+
+// As QLineEdit::initStyleOption().
+QStyleOptionFrame EditBox::frameOption() const
+{
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = contentsRect();
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    return option;
+}
+
+std::optional<QPoint> EditBox::textOrigin(const QRect &contents) const
+{
+    if (!shownAsIs(m_text))
+        return std::nullopt;
+    QStyleOptionFrame option = frameOption();
+    option.rect = contents;
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QFontMetrics metrics = fontMetrics();
+    const int textHeight = std::max(metrics.boundingRect(m_text).height(), metrics.height());
+    int top = r.y() + (r.height() - textHeight + 1) / 2;
+    if (m_alignment & Qt::AlignBottom)
+        top = r.y() + r.height() - textHeight - kVerticalMargin;
+    else if (m_alignment & Qt::AlignTop)
+        top = r.y() + kVerticalMargin;
+    const int width = r.width() - 2 * kHorizontalMargin;
+    // As the edit box scrolls a text that fits: by the alignment.
+    const QTextLine line = lineLayout(font(), m_text, layoutDirection()).lineAt(0);
+    const int used = qRound(line.naturalTextWidth()) + 1;
+    if (used > width)
+        return std::nullopt;
+    const Qt::Alignment horizontal
+        = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
+    int scroll = 0;
+    if (horizontal & Qt::AlignRight)
+        scroll = used - width + 1;
+    else if (horizontal & Qt::AlignHCenter)
+        scroll = (used - width) / 2;
+    return QPoint(r.x() + kHorizontalMargin - scroll,
+                  top - (qRound(line.ascent()) - metrics.ascent()));
+}
+
+// The box as the edit box paints itself without the focus: its panel and frame, and its text.
+void EditBox::paintEvent(QPaintEvent *)
+{
+    if (m_editor)
+        return;
+    QPainter painter(this);
+    const QStyleOptionFrame option = frameOption();
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    if (m_text.isEmpty())
+        return;
+    const std::optional<QPoint> origin = textOrigin(contentsRect());
+    if (!origin) { // the font or style changed, and the text no longer fits
+        QMetaObject::invokeMethod(this, [this] { editor(); }, Qt::QueuedConnection);
+        return;
+    }
+    painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &option, this));
+    painter.setPen(palette().color(QPalette::Text));
+    lineLayout(font(), m_text, layoutDirection()).lineAt(0).draw(&painter, *origin);
+}
+
+void EditBox::resizeEvent(QResizeEvent *)
+{
+    if (m_editor)
+        m_editor->setGeometry(rect());
+    else if (!m_text.isEmpty() && !textOrigin(contentsRect()))
+        editor();
+}
+
+void EditBox::focusInEvent(QFocusEvent *event)
+{
+    editor()->setFocus(event->reason());
+}
+
+void EditBox::keyPressEvent(QKeyEvent *event)
+{
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
+    handOn(editor(), event);
+    event->accept();
+}
+
+void EditBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
+    handOn(editor(), event);
+    event->accept();
+}
+
+// Hands `event` to `target`, a part of the editor. What the editor leaves goes up to the box, as
+// to any parent, and from the box on up to the window; by then it has been everywhere it should
+// be, once.
+void EditBox::handOn(QWidget *target, QEvent *event)
+{
+    m_handingOn = true;
+    QApplication::sendEvent(target, event);
+    m_handingOn = false;
+}
+
+// Mouse events reach the box itself only before its edit box covers it: the press that makes
+// it, and what follows while the button is held.
+void EditBox::passMouse(QMouseEvent *event)
+{
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        editor()->setFocus(Qt::MouseFocusReason);
+        m_mouseTarget = m_editor;
+    }
+    if (!m_mouseTarget)
+        return;
+    QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(this, event->position()),
+                       event->scenePosition(), event->globalPosition(), event->button(),
+                       event->buttons(), event->modifiers(), event->pointingDevice());
+    handOn(m_mouseTarget, &passed);
+    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        m_mouseTarget = nullptr;
+}
+
+void EditBox::mousePressEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void EditBox::mouseMoveEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void EditBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    passMouse(event);
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
+    QContextMenuEvent passed(event->reason(), event->pos(), event->globalPos(),
+                             event->modifiers());
+    handOn(editor(), &passed);
+}
+
+void EditBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_handingOn) {
+        event->ignore();
+        return;
+    }
+    // From the next move on, the drag goes to the edit box itself; files it leaves to the window.
+    QDragEnterEvent passed(event->position().toPoint(), event->possibleActions(),
+                           event->mimeData(), event->buttons(), event->modifiers());
+    handOn(editor(), &passed);
+    event->setDropAction(passed.dropAction());
+    event->setAccepted(passed.isAccepted());
+}
+
+} // namespace quindle::ui
