@@ -65,6 +65,7 @@ private slots:
     void firstUseMakesTheEditor();
     void madeEditorTakesTheBoxsPlace();
     void firstPressSelects();
+    void keysTheLogLeavesReachTheWindowOnce();
     void screenReaderFindsTheLog();
 };
 
@@ -185,6 +186,27 @@ void LogBoxTest::firstPressSelects()
     QTest::mouseMove(w.box, { 300, 10 });
     QTest::mouseRelease(w.box, Qt::LeftButton, {}, { 300, 10 });
     QCOMPARE(w.box->editor()->textCursor().selectedText(), QStringLiteral("состав сохранен"));
+}
+
+void LogBoxTest::keysTheLogLeavesReachTheWindowOnce()
+{
+    struct KeyCount : QObject
+    {
+        int keys = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            keys += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } count;
+    Window w;
+    QVERIFY(w.show());
+    w.window.installEventFilter(&count);
+    // F5 means nothing to the log: it goes up to the window, made editor or not.
+    QTest::keyClick(w.box, Qt::Key_F5);
+    QVERIFY(w.box->isEditorMade());
+    QTest::keyClick(w.box->editor(), Qt::Key_F5);
+    QCOMPARE(count.keys, 2);
 }
 
 void LogBoxTest::screenReaderFindsTheLog()
