@@ -1,5 +1,6 @@
 #include "ui/toolkit/linetext.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -22,10 +23,15 @@ struct FontLayouts
     QHash<QString, std::shared_ptr<QTextLayout>> layouts;
 };
 
-// Never destroyed: a layout holds its font, which must not be released after the application.
+// Emptied as the application ends, while the fonts the layouts hold may still be released:
+// the application's font cache lets go of every font engine then, and one a layout still held
+// would be lost.
 std::vector<FontLayouts> &fontLayouts()
 {
-    static auto &fonts = *new std::vector<FontLayouts>;
+    static auto &fonts = *[] {
+        qAddPostRoutine([] { fontLayouts().clear(); });
+        return new std::vector<FontLayouts>;
+    }();
     return fonts;
 }
 

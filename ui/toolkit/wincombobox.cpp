@@ -303,15 +303,23 @@ size_t qHash(const ClosedLook &look, size_t seed = 0)
 QPixmap WinComboBox::fieldPicture(const QStyleOptionComboBox &box, const QRect &field,
                                   qreal ratio)
 {
-    // Fonts compare cheaply, their keys do not; each font the boxes use gets a number.
-    static auto &fonts = *new std::vector<QFont>; // never destroyed, as the fonts must outlive
+    // Fonts compare cheaply, their keys do not; each font the boxes use gets a number. Both are
+    // emptied as the application ends, before the fonts and pictures they hold may no longer be
+    // released.
+    static std::vector<QFont> &fonts = *new std::vector<QFont>;
+    // A look whose field lets the background through is kept as a null picture.
+    static QHash<ClosedLook, QPixmap> &pictures = *[] {
+        qAddPostRoutine([] {
+            fonts.clear();
+            pictures.clear();
+        });
+        return new QHash<ClosedLook, QPixmap>;
+    }();
     auto font = std::find(fonts.begin(), fonts.end(), this->font());
     if (font == fonts.end())
         font = fonts.insert(fonts.end(), this->font());
     const ClosedLook look { int(font - fonts.begin()), size(), uint(box.state), palette().cacheKey(),
-                           m_marked, ratio, m_text };
-    // A look whose field lets the background through is kept as a null picture.
-    static auto &pictures = *new QHash<ClosedLook, QPixmap>;
+                            m_marked, ratio, m_text };
     if (const auto found = pictures.constFind(look); found != pictures.constEnd())
         return *found;
     if (pictures.size() > 4096) // looks the program sets come and go
