@@ -176,6 +176,10 @@ void EditBoxTest::madeEditBoxTakesTheBoxsPlace()
     QTest::keyClick(w.before, Qt::Key_Tab);
     QLineEdit *edit = w.box->lineEdit();
     QVERIFY(edit->hasFocus());
+    // Tab selects the whole text, so that what is typed replaces it, as in any edit box.
+    QCOMPARE(edit->selectedText(), QStringLiteral("-21"));
+    QTest::keyClick(edit, Qt::Key_7);
+    QCOMPARE(edit->text(), QStringLiteral("7"));
     QTest::keyClick(edit, Qt::Key_Tab);
     QVERIFY(w.after->hasFocus());
     QTest::keyClick(w.after, Qt::Key_Backtab);
@@ -207,6 +211,8 @@ void EditBoxTest::screenReaderFindsTheBox()
     QCOMPARE(box->text(QAccessible::Name), QStringLiteral("тактика 3: до"));
     QCOMPARE(box->text(QAccessible::Value), QStringLiteral("-21"));
     QVERIFY(!w.box->isEditorMade());
+    // The pointer over it is the text cursor, as over the edit box.
+    QCOMPARE(w.box->cursor().shape(), w.box->lineEdit()->cursor().shape());
 }
 
 QTEST_MAIN(EditBoxTest)

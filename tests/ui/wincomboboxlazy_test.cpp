@@ -39,6 +39,7 @@ private slots:
     void closedBoxesOverAPicture_data();
     void closedBoxesOverAPicture();
     void madeBoxKeepsItsPlaceInTheTabOrder();
+    void pointerShowsWhereAClickGoes();
 };
 
 void WinComboBoxLazyTest::programCallsMakeNothing()
@@ -235,6 +236,26 @@ void WinComboBoxLazyTest::madeBoxKeepsItsPlaceInTheTabOrder()
                                          : "nothing")));
     }
     QCOMPARE(QApplication::focusWidget(), box);
+}
+
+void WinComboBoxLazyTest::pointerShowsWhereAClickGoes()
+{
+    // As over a QComboBox: a text cursor over the edit field, the arrow over the button, and the
+    // box repainted as the pointer comes and goes (the style shades a box under the pointer).
+    WinComboBox box(roles);
+    box.resize(136, 21);
+    QVERIFY(box.testAttribute(Qt::WA_Hover));
+    const struct
+    {
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = { { { 10, 10 }, Qt::IBeamCursor }, { { 128, 10 }, Qt::ArrowCursor } };
+    for (const auto &c : cases) {
+        QHoverEvent hover(QEvent::HoverMove, c.at, box.mapToGlobal(QPointF(c.at)), c.at);
+        QApplication::sendEvent(&box, &hover);
+        QCOMPARE(box.cursor().shape(), c.shape);
+    }
+    QVERIFY(!box.isEditorMade());
 }
 
 QTEST_MAIN(WinComboBoxLazyTest)

@@ -65,6 +65,7 @@ EditBox::EditBox(const QString &text, QWidget *parent)
     Q_UNUSED(accessible);
     // As QLineEdit.
     setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setAcceptDrops(true);
@@ -89,7 +90,10 @@ OneLineEdit *EditBox::editor()
     // (A box's focus policy passes on to its focus proxy, so the box gives up its own first.)
     QWidget::setTabOrder(this, m_editor);
     setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(m_editor);
+    // A box with the focus hands it over in focusInEvent(), with its reason; a proxy set now
+    // would take it over at once, for no reason.
+    if (!hasFocus())
+        setFocusProxy(m_editor);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     m_editor->show();
@@ -217,7 +221,9 @@ void EditBox::resizeEvent(QResizeEvent *)
 
 void EditBox::focusInEvent(QFocusEvent *event)
 {
+    // The reason counts: Tab selects the whole text, as in any edit box.
     editor()->setFocus(event->reason());
+    setFocusProxy(m_editor);
 }
 
 void EditBox::keyPressEvent(QKeyEvent *event)

@@ -85,6 +85,7 @@ LogBox::LogBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
+    setCursor(Qt::IBeamCursor); // the editor's, over its text
 }
 
 LogBox::~LogBox() = default;
@@ -108,7 +109,10 @@ QPlainTextEdit *LogBox::editor()
     // (A box's focus policy passes on to its focus proxy, so the box gives up its own first.)
     QWidget::setTabOrder(this, m_editor);
     setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(m_editor);
+    // A box with the focus hands it over in focusInEvent(), with its reason; a proxy set now
+    // would take it over at once, for no reason.
+    if (!hasFocus())
+        setFocusProxy(m_editor);
     setAcceptDrops(false);
     m_editor->show();
     return m_editor;
@@ -189,6 +193,7 @@ void LogBox::resizeEvent(QResizeEvent *event)
 void LogBox::focusInEvent(QFocusEvent *event)
 {
     editor()->setFocus(event->reason());
+    setFocusProxy(m_editor);
 }
 
 void LogBox::passOn(QEvent *event, const QPoint &at)

@@ -34,6 +34,8 @@ WinComboBox::WinComboBox(const QStringList &items, QWidget *parent)
     setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed, QSizePolicy::ComboBox));
     // Until the edit field exists, the box takes a dragged text in for it.
     setAcceptDrops(true);
+    // The style paints a box under the pointer a shade lighter, as it does a QComboBox.
+    setAttribute(Qt::WA_Hover);
 }
 
 WinComboBox::~WinComboBox() = default;
@@ -213,6 +215,15 @@ bool WinComboBox::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride && m_editor) {
         forward(event);
         return true;
+    }
+    // The pointer shows where a click would go, as over the working box: a text cursor over the
+    // edit field, the arrow over the button.
+    if ((event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove) && !m_editor) {
+        const QStyleOptionComboBox box = closedOption();
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &box,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        const QPoint at = static_cast<QHoverEvent *>(event)->position().toPoint();
+        setCursor(field.contains(at) ? Qt::IBeamCursor : Qt::ArrowCursor);
     }
     return QWidget::event(event);
 }
