@@ -1,11 +1,10 @@
 #include "ui/toolkit/editbox.h"
 
+#include "ui/toolkit/editorrelay.h"
 #include "ui/toolkit/linetext.h"
 #include "ui/toolkit/onelineedit.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -17,28 +16,13 @@ namespace quindle::ui {
 
 namespace {
 
-// A screen reader finds the box as the editable text it is, by its name, with its text as the
-// value; once the edit box is made, the edit box too.
-class AccessibleEditBox final : public QAccessibleWidget
-{
-public:
-    explicit AccessibleEditBox(EditBox *box)
-        : QAccessibleWidget(box, QAccessible::EditableText)
-    { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return static_cast<EditBox *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 QAccessibleInterface *accessibleEditBoxFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(EditBox::staticMetaObject.className()))
-        return new AccessibleEditBox(static_cast<EditBox *>(object));
-    return nullptr;
+    if (className != QLatin1String(EditBox::staticMetaObject.className()))
+        return nullptr;
+    return new AccessibleTextBox(static_cast<EditBox *>(object), [](const QWidget *box) {
+        return static_cast<const EditBox *>(box)->text();
+    });
 }
 
 // QLineEdit's margins around its line of text.
@@ -228,54 +212,26 @@ void EditBox::focusInEvent(QFocusEvent *event)
 
 void EditBox::keyPressEvent(QKeyEvent *event)
 {
-    if (m_handingOn) {
-        event->ignore();
+    if (m_relay.returning(event))
         return;
-    }
-    handOn(editor(), event);
+    m_relay.handOn(editor(), event);
     event->accept();
 }
 
 void EditBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_handingOn) {
-        event->ignore();
+    if (m_relay.returning(event))
         return;
-    }
-    handOn(editor(), event);
+    m_relay.handOn(editor(), event);
     event->accept();
 }
 
-// Hands `event` to `target`, a part of the editor. What the editor leaves goes up to the box, as
-// to any parent, and from the box on up to the window; by then it has been everywhere it should
-// be, once.
-void EditBox::handOn(QWidget *target, QEvent *event)
-{
-    m_handingOn = true;
-    QApplication::sendEvent(target, event);
-    m_handingOn = false;
-}
-
-// Mouse events reach the box itself only before its edit box covers it: the press that makes
-// it, and what follows while the button is held.
 void EditBox::passMouse(QMouseEvent *event)
 {
-    if (m_handingOn) {
-        event->ignore();
-        return;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    m_relay.passMouse(this, event, [this] {
         editor()->setFocus(Qt::MouseFocusReason);
-        m_mouseTarget = m_editor;
-    }
-    if (!m_mouseTarget)
-        return;
-    QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(this, event->position()),
-                       event->scenePosition(), event->globalPosition(), event->button(),
-                       event->buttons(), event->modifiers(), event->pointingDevice());
-    handOn(m_mouseTarget, &passed);
-    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
-        m_mouseTarget = nullptr;
+        return m_editor;
+    });
 }
 
 void EditBox::mousePressEvent(QMouseEvent *event)
@@ -300,25 +256,21 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void EditBox::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_handingOn) {
-        event->ignore();
+    if (m_relay.returning(event))
         return;
-    }
     QContextMenuEvent passed(event->reason(), event->pos(), event->globalPos(),
                              event->modifiers());
-    handOn(editor(), &passed);
+    m_relay.handOn(editor(), &passed);
 }
 
 void EditBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_handingOn) {
-        event->ignore();
+    if (m_relay.returning(event))
         return;
-    }
     // From the next move on, the drag goes to the edit box itself; files it leaves to the window.
     QDragEnterEvent passed(event->position().toPoint(), event->possibleActions(),
                            event->mimeData(), event->buttons(), event->modifiers());
-    handOn(editor(), &passed);
+    m_relay.handOn(editor(), &passed);
     event->setDropAction(passed.dropAction());
     event->setAccepted(passed.isAccepted());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "ui/toolkit/editorrelay.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -57,16 +58,13 @@ private:
     // fit and the edit box must show it.
     std::optional<QPoint> textOrigin(const QRect &contents) const;
     void passMouse(QMouseEvent *event);
-    void handOn(QWidget *target, QEvent *event);
 
     OneLineEdit *m_editor = nullptr;
     // Until the edit box is made:
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxLength = 32767; // QLineEdit's
-    // The widget a press on the box itself went on to, until the button is released.
-    QPointer<QWidget> m_mouseTarget;
-    bool m_handingOn = false; // an event is on its way through the editor
+    EditorRelay m_relay;
 };
 
 } // namespace quindle::ui

@@ -1,8 +1,8 @@
 #include "ui/toolkit/logbox.h"
 
+#include "ui/toolkit/editorrelay.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -16,28 +16,13 @@ namespace quindle::ui {
 
 namespace {
 
-// A screen reader finds the box as the editable text it is, with its lines as the value; once
-// the editor is made, the editor itself too.
-class AccessibleLogBox final : public QAccessibleWidget
-{
-public:
-    explicit AccessibleLogBox(LogBox *box)
-        : QAccessibleWidget(box, QAccessible::EditableText)
-    { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return static_cast<LogBox *>(widget())->toPlainText();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 QAccessibleInterface *accessibleLogBoxFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(LogBox::staticMetaObject.className()))
-        return new AccessibleLogBox(static_cast<LogBox *>(object));
-    return nullptr;
+    if (className != QLatin1String(LogBox::staticMetaObject.className()))
+        return nullptr;
+    return new AccessibleTextBox(static_cast<LogBox *>(object), [](const QWidget *box) {
+        return static_cast<const LogBox *>(box)->toPlainText();
+    });
 }
 
 // The editor's layout of its text: the document's margin around the lines, and each line with
@@ -198,10 +183,8 @@ void LogBox::focusInEvent(QFocusEvent *event)
 
 void LogBox::passOn(QEvent *event, const QPoint &at)
 {
-    if (m_handingOn) {
-        event->ignore();
+    if (m_relay.returning(event))
         return;
-    }
     QWidget *target = editor()->viewport();
     const QPoint local = target->mapFrom(this, at);
     switch (event->type()) {
@@ -210,62 +193,38 @@ void LogBox::passOn(QEvent *event, const QPoint &at)
         QWheelEvent passed(local, wheel->globalPosition(), wheel->pixelDelta(),
                            wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
                            wheel->phase(), wheel->inverted());
-        handOn(target, &passed);
-            break;
+        m_relay.handOn(target, &passed);
+        break;
     }
     case QEvent::ContextMenu: {
         const auto *menu = static_cast<QContextMenuEvent *>(event);
         QContextMenuEvent passed(menu->reason(), local, menu->globalPos(), menu->modifiers());
-        handOn(target, &passed);
-            break;
+        m_relay.handOn(target, &passed);
+        break;
     }
     case QEvent::DragEnter: {
         // From the next move on, the drag goes to the editor itself.
         auto *drag = static_cast<QDragEnterEvent *>(event);
         QDragEnterEvent passed(local, drag->possibleActions(), drag->mimeData(), drag->buttons(),
                                drag->modifiers());
-        handOn(target, &passed);
+        m_relay.handOn(target, &passed);
         drag->setDropAction(passed.dropAction());
         event->setAccepted(passed.isAccepted());
-            break;
+        break;
     }
     default:
-        handOn(m_editor, event);
+        m_relay.handOn(m_editor, event);
         event->accept();
         break;
     }
 }
 
-// Hands `event` to `target`, a part of the editor. What the editor leaves goes up to the box, as
-// to any parent, and from the box on up to the window; by then it has been everywhere it should
-// be, once.
-void LogBox::handOn(QWidget *target, QEvent *event)
-{
-    m_handingOn = true;
-    QApplication::sendEvent(target, event);
-    m_handingOn = false;
-}
-
-// Mouse events reach the box itself only before its editor covers it: the press that makes it,
-// and what follows while the button is held.
 void LogBox::passMouse(QMouseEvent *event)
 {
-    if (m_handingOn) {
-        event->ignore();
-        return;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    m_relay.passMouse(this, event, [this] {
         editor()->setFocus(Qt::MouseFocusReason);
-        m_mouseTarget = m_editor->viewport();
-    }
-    if (!m_mouseTarget)
-        return;
-    QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(this, event->position()),
-                       event->scenePosition(), event->globalPosition(), event->button(),
-                       event->buttons(), event->modifiers(), event->pointingDevice());
-    handOn(m_mouseTarget, &passed);
-    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
-        m_mouseTarget = nullptr;
+        return m_editor->viewport();
+    });
 }
 
 void LogBox::mousePressEvent(QMouseEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/toolkit/editorrelay.h"
+
 #include <QFrame>
-#include <QPointer>
 #include <QStringList>
 
 class QPlainTextEdit;
@@ -51,13 +52,10 @@ private:
     // Makes the editor and hands `event`, which happened at `at`, to the editor's view.
     void passOn(QEvent *event, const QPoint &at);
     void passMouse(QMouseEvent *event);
-    void handOn(QWidget *target, QEvent *event);
 
     QPlainTextEdit *m_editor = nullptr;
     QStringList m_lines; // until the editor is made
-    // The widget a press on the box itself went on to, until the button is released.
-    QPointer<QWidget> m_mouseTarget;
-    bool m_handingOn = false; // an event is on its way through the editor
+    EditorRelay m_relay;
 };
 
 } // namespace quindle::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QEvent;
+class QMouseEvent;
+
+namespace quindle::ui {
+
+// What the boxes that make their editor on first use (EditBox, LogBox) share: passing the
+// user's events that reach the box itself on to the editor. Those are the events before the
+// editor covers the box, and the rest of a mouse press that made it. An event the editor leaves
+// goes up to the box, as to any parent; the relay lets it go on up from there (and so at most
+// once to the window), instead of handing it round again.
+class EditorRelay
+{
+public:
+    // Whether `event` is on its way back up from the editor; it is then left to the box's
+    // parent (ignored), and the box does nothing with it.
+    bool returning(QEvent *event) const;
+    // Hands `event` to `target`, a part of the editor.
+    void handOn(QWidget *target, QEvent *event);
+    // A mouse event that reached `box`: a press or double click goes to the widget
+    // `pressTarget` gives (making the editor), and what follows while the button is held to the
+    // same widget, at the same place.
+    void passMouse(QWidget *box, QMouseEvent *event,
+                   const std::function<QWidget *()> &pressTarget);
+
+private:
+    QPointer<QWidget> m_mouseTarget;
+    bool m_handingOn = false;
+};
+
+// What a screen reader finds of such a box: the editable text it is, by its accessible name,
+// with `value` of it as the value.
+class AccessibleTextBox final : public QAccessibleWidget
+{
+public:
+    AccessibleTextBox(QWidget *box, QString (*value)(const QWidget *))
+        : QAccessibleWidget(box, QAccessible::EditableText)
+        , m_value(value)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? m_value(widget()) : QAccessibleWidget::text(t);
+    }
+
+private:
+    QString (*m_value)(const QWidget *);
+};
+
+} // namespace quindle::ui
