@@ -363,8 +363,9 @@ int interact()
 
 // The windows at start-up, with a club chosen, players picked (two of them clashing) and a few
 // fields focused and edited, and the roster window shown and sorted.
-int pictures(const QString &folder)
+int pictures(const QString &folderGiven)
 {
+    const QString folder = QDir(folderGiven).absolutePath();
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     writeDatabase(bench::playerDatabase(kMaxPlayers, 30, 15));
