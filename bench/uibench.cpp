@@ -366,6 +366,10 @@ int interact()
 int pictures(const QString &folderGiven)
 {
     const QString folder = QDir(folderGiven).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "uibench: cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
     QTemporaryDir work;
     QDir::setCurrent(work.path());
     writeDatabase(bench::playerDatabase(kMaxPlayers, 30, 15));
