@@ -418,19 +418,11 @@ QVariant WinComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void WinComboBox::forwardMouse(QMouseEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress || !m_mouseTarget) {
+    m_relay.passMouse(this, event, [this, event] {
         editor();
         QWidget *target = childAt(event->position().toPoint());
-        m_mouseTarget = target ? target : m_editor;
-    }
-    const QPointF local = m_mouseTarget->mapFrom(this, event->position());
-    QMouseEvent passed(event->type(), local, event->scenePosition(), event->globalPosition(),
-                       event->button(), event->buttons(), event->modifiers(),
-                       event->pointingDevice());
-    QApplication::sendEvent(m_mouseTarget, &passed);
-    event->setAccepted(passed.isAccepted());
-    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
-        m_mouseTarget = nullptr;
+        return target ? target : m_editor;
+    });
 }
 
 // Mouse events reach the box itself only before its editor covers it (the press that makes it
@@ -442,14 +434,12 @@ void WinComboBox::mousePressEvent(QMouseEvent *event)
 
 void WinComboBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_mouseTarget)
-        forwardMouse(event);
+    forwardMouse(event);
 }
 
 void WinComboBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_mouseTarget)
-        forwardMouse(event);
+    forwardMouse(event);
 }
 
 void WinComboBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/toolkit/editorrelay.h"
+
 #include <QPixmap>
-#include <QPointer>
 #include <QStyleOptionComboBox>
 #include <QStringList>
 #include <QWidget>
@@ -148,8 +149,8 @@ private:
     QStringList m_toolTips; // item k's at k, or none at all
     QString m_text;
     bool m_marked = false;
-    // The widget a press that reached the box itself went on to, until the button is released.
-    QPointer<QWidget> m_mouseTarget;
+    // Carries on the presses that reach the box itself, and what follows them.
+    EditorRelay m_relay;
 };
 
 } // namespace quindle::ui
