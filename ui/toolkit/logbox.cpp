@@ -109,8 +109,9 @@ void LogBox::appendPlainText(const QString &line)
         m_editor->appendPlainText(line);
         return;
     }
+    // The lines before it fit already.
     m_lines.append(line);
-    if (!linesFit())
+    if (!fits(line))
         editor();
     else
         update();
@@ -131,17 +132,18 @@ QString LogBox::toPlainText() const
     return m_editor ? m_editor->toPlainText() : m_lines.join(u'\n');
 }
 
+bool LogBox::fits(const QString &line) const
+{
+    if (!plainLine(line))
+        return false;
+    QTextLayout layout(line, font());
+    return layOutLine(layout, contentsRect().width());
+}
+
 bool LogBox::linesFit() const
 {
-    const qreal width = contentsRect().width();
-    for (const QString &text : m_lines) {
-        if (!plainLine(text))
-            return false;
-        QTextLayout layout(text, font());
-        if (!layOutLine(layout, width))
-            return false;
-    }
-    return true;
+    return std::all_of(m_lines.cbegin(), m_lines.cend(),
+                       [this](const QString &line) { return fits(line); });
 }
 
 // The lines as the editor shows them, scrolled to the top and without a caret.

@@ -47,7 +47,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
 
 private:
-    // Whether every line fits on one row of the editor's view.
+    // Whether `line`, or every line, fits on one row of the editor's view.
+    bool fits(const QString &line) const;
     bool linesFit() const;
     // Makes the editor and hands `event`, which happened at `at`, to the editor's view.
     void passOn(QEvent *event, const QPoint &at);
