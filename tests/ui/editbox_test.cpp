@@ -2,13 +2,13 @@
 // user does makes it, the box shows the same pixels either way, and the made edit box keeps the
 // text, the alignment, the box's place in the tab order and its name.
 
+#include "boxbetween.h"
+
 #include "ui/toolkit/editbox.h"
-#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/winstyle.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,46 +21,15 @@ namespace {
 
 using Use = std::function<void(EditBox *)>;
 
-// A window of the lineup window's font: an edit box that has the focus, then the box.
-struct Window
+// A score box of tactic block 3, or the box given, in a window between two edit boxes.
+struct Window : boxtest::BoxBetween<EditBox>
 {
     explicit Window(const QString &text = QStringLiteral("-21"),
                     Qt::Alignment alignment = Qt::AlignCenter, QSize size = { 41, 21 })
-        : box(new EditBox(text, &window))
-        , after(new QLineEdit(&window))
+        : BoxBetween(QStringLiteral("тактика 3: до"), size, text)
     {
-        window.setFont(quindle::ui::windowFont());
-        auto *layout = new QHBoxLayout(&window);
-        layout->addWidget(before);
         box->setAlignment(alignment);
-        box->setFixedSize(size);
-        box->setAccessibleName(QStringLiteral("тактика 3: до"));
-        layout->addWidget(box);
-        layout->addWidget(after);
     }
-
-    bool show()
-    {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
-    // Counts the keys that reach the window.
-    struct KeyCount : QObject
-    {
-        int keys = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            keys += event->type() == QEvent::KeyPress;
-            return false;
-        }
-    };
-
-    QWidget window;
-    QLineEdit *before = new QLineEdit(&window);
-    EditBox *box;
-    QLineEdit *after;
 };
 
 } // namespace
@@ -180,12 +149,9 @@ void EditBoxTest::madeEditBoxTakesTheBoxsPlace()
     QCOMPARE(edit->selectedText(), QStringLiteral("-21"));
     QTest::keyClick(edit, Qt::Key_7);
     QCOMPARE(edit->text(), QStringLiteral("7"));
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QVERIFY(w.after->hasFocus());
-    QTest::keyClick(w.after, Qt::Key_Backtab);
-    QVERIFY(edit->hasFocus());
-    QTest::keyClick(edit, Qt::Key_Backtab);
-    QVERIFY(w.before->hasFocus());
+    w.checkTabPassesBy(edit);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(edit->accessibleName(), QStringLiteral("тактика 3: до"));
 }
 
@@ -193,13 +159,11 @@ void EditBoxTest::keysTheEditBoxLeavesReachTheWindowOnce()
 {
     Window w;
     QVERIFY(w.show());
-    Window::KeyCount count;
-    w.window.installEventFilter(&count);
     // F5 means nothing to an edit box: it goes up to the window, made box or not.
     QTest::keyClick(w.box, Qt::Key_F5);
     QVERIFY(w.box->isEditorMade());
     QTest::keyClick(w.box->lineEdit(), Qt::Key_F5);
-    QCOMPARE(count.keys, 2);
+    QCOMPARE(w.keys.count, 2);
 }
 
 void EditBoxTest::screenReaderFindsTheBox()

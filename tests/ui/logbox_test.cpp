@@ -2,7 +2,8 @@
 // does makes it, the box shows the same pixels either way, and the made editor keeps the lines,
 // the box's place in the tab order and its name.
 
-#include "ui/toolkit/fonts.h"
+#include "boxbetween.h"
+
 #include "ui/toolkit/logbox.h"
 #include "ui/toolkit/winstyle.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -21,31 +21,12 @@ namespace {
 
 using Use = std::function<void(LogBox *)>;
 
-// A window of the log's size and font between two edit boxes, the first of which has the focus.
-struct Window
+// The log, of its size, in a window between two edit boxes.
+struct Window : boxtest::BoxBetween<LogBox>
 {
     Window()
-    {
-        window.setFont(quindle::ui::windowFont());
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(before);
-        box->setFixedSize(327, 81);
-        box->setAccessibleName(QStringLiteral("журнал"));
-        layout->addWidget(box);
-        layout->addWidget(after);
-    }
-
-    bool show()
-    {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-
-    QWidget window;
-    QLineEdit *before = new QLineEdit(&window);
-    LogBox *box = new LogBox(&window);
-    QLineEdit *after = new QLineEdit(&window);
+        : BoxBetween(QStringLiteral("журнал"), { 327, 81 })
+    { }
 };
 
 } // namespace
@@ -162,13 +143,10 @@ void LogBoxTest::madeEditorTakesTheBoxsPlace()
     QTest::keyClick(w.before, Qt::Key_Tab);
     QPlainTextEdit *editor = w.box->editor();
     QVERIFY(editor->hasFocus());
-    // Tab passes on, as the log never takes a tab in; Shift+Tab comes back, and goes on back.
-    QTest::keyClick(editor, Qt::Key_Tab);
-    QVERIFY(w.after->hasFocus());
-    QTest::keyClick(w.after, Qt::Key_Backtab);
-    QVERIFY(editor->hasFocus());
-    QTest::keyClick(editor, Qt::Key_Backtab);
-    QVERIFY(w.before->hasFocus());
+    // Tab passes on, as the log never takes a tab in.
+    w.checkTabPassesBy(editor);
+    if (QTest::currentTestFailed())
+        return;
     // Typed text goes in, as into the log before.
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("ok"));
@@ -190,23 +168,13 @@ void LogBoxTest::firstPressSelects()
 
 void LogBoxTest::keysTheLogLeavesReachTheWindowOnce()
 {
-    struct KeyCount : QObject
-    {
-        int keys = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            keys += event->type() == QEvent::KeyPress;
-            return false;
-        }
-    } count;
     Window w;
     QVERIFY(w.show());
-    w.window.installEventFilter(&count);
     // F5 means nothing to the log: it goes up to the window, made editor or not.
     QTest::keyClick(w.box, Qt::Key_F5);
     QVERIFY(w.box->isEditorMade());
     QTest::keyClick(w.box->editor(), Qt::Key_F5);
-    QCOMPARE(count.keys, 2);
+    QCOMPARE(w.keys.count, 2);
 }
 
 void LogBoxTest::screenReaderFindsTheLog()
