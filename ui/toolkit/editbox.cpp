@@ -67,20 +67,8 @@ OneLineEdit *EditBox::editor()
     m_editor->setAlignment(m_alignment);
     m_editor->setText(m_text);
     m_editor->setCursorPosition(0);
-    m_editor->setAccessibleName(accessibleName());
     m_text.clear();
-    m_editor->setGeometry(rect());
-    // The edit box takes the box's place: in the tab order, and for the focus the box is given.
-    // (A box's focus policy passes on to its focus proxy, so the box gives up its own first.)
-    QWidget::setTabOrder(this, m_editor);
-    setFocusPolicy(Qt::NoFocus);
-    // A box with the focus hands it over in focusInEvent(), with its reason; a proxy set now
-    // would take it over at once, for no reason.
-    if (!hasFocus())
-        setFocusProxy(m_editor);
-    setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_editor->show();
+    EditorRelay::standIn(this, m_editor);
     return m_editor;
 }
 
@@ -205,9 +193,7 @@ void EditBox::resizeEvent(QResizeEvent *)
 
 void EditBox::focusInEvent(QFocusEvent *event)
 {
-    // The reason counts: Tab selects the whole text, as in any edit box.
-    editor()->setFocus(event->reason());
-    setFocusProxy(m_editor);
+    EditorRelay::handFocus(this, editor(), event);
 }
 
 void EditBox::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #include "ui/toolkit/editorrelay.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 
 namespace quindle::ui {
@@ -34,6 +35,28 @@ void EditorRelay::passMouse(QWidget *box, QMouseEvent *event,
     handOn(m_mouseTarget, &passed);
     if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
         m_mouseTarget = nullptr;
+}
+
+void EditorRelay::standIn(QWidget *box, QWidget *editor)
+{
+    editor->setAccessibleName(box->accessibleName());
+    editor->setGeometry(box->rect());
+    // A box's focus policy passes on to its focus proxy, so the box gives up its own first. A
+    // box with the focus hands it over in handFocus(), with its reason; a proxy set now would
+    // take it over at once, for no reason.
+    QWidget::setTabOrder(box, editor);
+    box->setFocusPolicy(Qt::NoFocus);
+    if (!box->hasFocus())
+        box->setFocusProxy(editor);
+    box->setAcceptDrops(false);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    editor->show();
+}
+
+void EditorRelay::handFocus(QWidget *box, QWidget *editor, const QFocusEvent *event)
+{
+    editor->setFocus(event->reason());
+    box->setFocusProxy(editor);
 }
 
 } // namespace quindle::ui

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QEvent;
+class QFocusEvent;
 class QMouseEvent;
 
 namespace quindle::ui {
@@ -29,6 +30,13 @@ public:
     // same widget, at the same place.
     void passMouse(QWidget *box, QMouseEvent *event,
                    const std::function<QWidget *()> &pressTarget);
+
+    // Puts `editor`, just made, over `box` and in its place: its name, its place in the tab
+    // order, the focus the box is given; drags and input go to the editor from then on.
+    static void standIn(QWidget *box, QWidget *editor);
+    // The box took the focus (making its editor): hands it on to the editor with its reason,
+    // which counts (Tab selects the whole text of an edit box).
+    static void handFocus(QWidget *box, QWidget *editor, const QFocusEvent *event);
 
 private:
     QPointer<QWidget> m_mouseTarget;

@@ -85,21 +85,10 @@ QPlainTextEdit *LogBox::editor()
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setTabChangesFocus(true);
-    m_editor->setAccessibleName(accessibleName());
     for (const QString &line : std::as_const(m_lines))
         m_editor->appendPlainText(line);
     m_lines.clear();
-    m_editor->setGeometry(rect());
-    // The editor takes the box's place: in the tab order, and for the focus the box is given.
-    // (A box's focus policy passes on to its focus proxy, so the box gives up its own first.)
-    QWidget::setTabOrder(this, m_editor);
-    setFocusPolicy(Qt::NoFocus);
-    // A box with the focus hands it over in focusInEvent(), with its reason; a proxy set now
-    // would take it over at once, for no reason.
-    if (!hasFocus())
-        setFocusProxy(m_editor);
-    setAcceptDrops(false);
-    m_editor->show();
+    EditorRelay::standIn(this, m_editor);
     return m_editor;
 }
 
@@ -179,8 +168,7 @@ void LogBox::resizeEvent(QResizeEvent *event)
 
 void LogBox::focusInEvent(QFocusEvent *event)
 {
-    editor()->setFocus(event->reason());
-    setFocusProxy(m_editor);
+    EditorRelay::handFocus(this, editor(), event);
 }
 
 void LogBox::passOn(QEvent *event, const QPoint &at)
