@@ -3,6 +3,7 @@
 #include "ui/dov2017_2.h"
 #include "ui/rosterdov.h"
 #include "ui/toolkit/appicon.h"
+#include "ui/toolkit/windowpicture.h"
 #include "ui/toolkit/winstyle.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int runProgram(QApplication &app)
     createWindows();
     // The lineup window is the main window: closing it ends the program, roster window and all.
     Form1->show();
+    mapWindowPicture(Form1);
     const int result = app.exec();
 #ifdef QUINDLE_FREE_AT_EXIT
     destroyWindows();

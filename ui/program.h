@@ -22,7 +22,8 @@ void createWindows();
 // Deletes both windows, the roster window first, and clears Form1 and Form2.
 void destroyWindows();
 
-// The whole program on `app`: the icon, both windows, the lineup window shown, the event loop
+// The whole program on `app`: the icon, both windows, the lineup window shown (its picture's
+// memory mapped at once, see ui/toolkit/windowpicture.h), the event loop
 // until the lineup window closes. Returns the event loop's exit code. The windows are left to
 // the end of the process, except in the sanitizer build (QUINDLE_FREE_AT_EXIT), where they are
 // deleted so that a leak check sees everything freed; the tests delete them with
