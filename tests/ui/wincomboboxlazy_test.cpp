@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <functional>
+#include <optional>
 
 using quindle::ui::WinComboBox;
 
@@ -40,6 +44,10 @@ private slots:
     void closedBoxesOverAPicture();
     void madeBoxKeepsItsPlaceInTheTabOrder();
     void pointerShowsWhereAClickGoes();
+    void activationFocusLooksAsTheEditors_data();
+    void activationFocusLooksAsTheEditors();
+    void useAfterActivationFindsTheFocus_data();
+    void useAfterActivationFindsTheFocus();
 };
 
 void WinComboBoxLazyTest::programCallsMakeNothing()
@@ -256,6 +264,141 @@ void WinComboBoxLazyTest::pointerShowsWhereAClickGoes()
         QCOMPARE(box.cursor().shape(), c.shape);
     }
     QVERIFY(!box.isEditorMade());
+}
+
+namespace {
+
+// A window whose first control, the box, takes the focus as the window is activated.
+struct ActivatedBox
+{
+    QWidget window;
+    WinComboBox *box = new WinComboBox(roles, &window);
+    QLineEdit *other = new QLineEdit(&window);
+
+    explicit ActivatedBox(const QString &text, QSize size = { 136, 21 }, bool marked = false)
+    {
+        box->setGeometry(QRect(QPoint(10, 10), size));
+        box->setText(text);
+        box->setMarked(marked);
+        other->setGeometry(10, 40, 120, 21);
+    }
+
+    bool activate()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window) && box->hasFocus();
+    }
+};
+
+} // namespace
+
+void WinComboBoxLazyTest::activationFocusLooksAsTheEditors_data()
+{
+    closedBoxLooksTheSame_data();
+}
+
+// The focus an activated window gives its first box makes no editor; the box shows the focus
+// and the caret as the made box does, and without the focus looks as before.
+void WinComboBoxLazyTest::activationFocusLooksAsTheEditors()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QFETCH(bool, marked);
+    // A caret that does not blink, so that both boxes show it when grabbed.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    auto restore
+        = qScopeGuard([=] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    auto picture = [&](bool made, bool focused) {
+        ActivatedBox activated(text, size, marked);
+        if (made)
+            activated.box->lineEdit();
+        if (!activated.activate())
+            return QImage();
+        if (!focused)
+            activated.other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (activated.box->isEditorMade() != made)
+            return QImage();
+        return activated.box->grab().toImage();
+    };
+    const QImage madeFocused = picture(true, true);
+    if (madeFocused.isNull())
+        QSKIP("the window cannot be activated on this platform");
+    const QImage madeUnfocused = picture(true, false);
+    QVERIFY(madeFocused != madeUnfocused); // the focus and the caret show
+    QCOMPARE(picture(false, true), madeFocused);
+    QCOMPARE(picture(false, false), madeUnfocused);
+}
+
+void WinComboBoxLazyTest::useAfterActivationFindsTheFocus_data()
+{
+    QTest::addColumn<Use>("use");
+    QTest::addColumn<QString>("text"); // the text afterwards
+
+    // The caret stood at the start and nothing was selected: a typed key goes in before the
+    // text rather than replacing it.
+    QTest::newRow("typed key") << Use([](WinComboBox *box) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("з"),
+                            Qt::NoModifier);
+    }) << "зроль";
+    QTest::newRow("Down key") << Use([](WinComboBox *box) { QTest::keyClick(box, Qt::Key_Down); })
+                              << "атака";
+    QTest::newRow("wheel") << Use([](WinComboBox *box) {
+        const QPoint at(10, 10);
+        QWheelEvent wheel(at, box->mapToGlobal(QPointF(at)), {}, { 0, -120 }, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }) << "атака";
+    QTest::newRow("Ctrl+A and a key") << Use([](WinComboBox *box) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("ф"),
+                            Qt::NoModifier);
+    }) << "ф";
+    QTest::newRow("click") << Use([](WinComboBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, { 10, 10 });
+    }) << "роль";
+    QTest::newRow("edit field asked for")
+        << Use([](WinComboBox *box) { box->lineEdit(); }) << "роль";
+}
+
+// The first use of a box focused by the activation makes its editor, which then behaves and
+// looks as one made before the activation: the caret, the text, no selection.
+void WinComboBoxLazyTest::useAfterActivationFindsTheFocus()
+{
+    QFETCH(Use, use);
+    QFETCH(QString, text);
+    // A caret that does not blink, so that both boxes show it when grabbed.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    auto restore
+        = qScopeGuard([=] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    struct Result
+    {
+        QString text;
+        QImage picture;
+    };
+    auto run = [&](bool madeFirst) -> std::optional<Result> {
+        ActivatedBox activated(QStringLiteral("роль"));
+        if (madeFirst)
+            activated.box->lineEdit();
+        if (!activated.activate() || activated.box->isEditorMade() != madeFirst)
+            return std::nullopt;
+        use(activated.box);
+        if (!activated.box->isEditorMade() || !activated.box->hasFocus())
+            return std::nullopt;
+        QCoreApplication::processEvents();
+        return Result { activated.box->text(), activated.box->grab().toImage() };
+    };
+    const std::optional<Result> reference = run(true);
+    if (!reference)
+        QSKIP("the window cannot be activated on this platform");
+    QCOMPARE(reference->text, text);
+    const std::optional<Result> closedFirst = run(false);
+    QVERIFY(closedFirst);
+    QCOMPARE(closedFirst->text, text);
+    QCOMPARE(closedFirst->picture, reference->picture);
 }
 
 QTEST_MAIN(WinComboBoxLazyTest)

@@ -6,10 +6,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHash>
+#include <QStyleHints>
 #include <QStyleOptionComboBox>
 #include <QTextLayout>
 
@@ -64,6 +66,8 @@ ComboEditor *WinComboBox::editor()
     m_editor->setFocusProxy(this);
     setAcceptDrops(false);
     m_editor->show();
+    // Shown inside the focused box, the edit field takes up the caret itself.
+    setClosedFocus(false);
     return m_editor;
 }
 
@@ -212,7 +216,7 @@ void WinComboBox::forward(QEvent *event)
 bool WinComboBox::event(QEvent *event)
 {
     // Shortcuts the edit field claims (Ctrl+A, Home, ...) are asked of the focused widget.
-    if (event->type() == QEvent::ShortcutOverride && m_editor) {
+    if (event->type() == QEvent::ShortcutOverride && (m_editor || m_closedFocus)) {
         forward(event);
         return true;
     }
@@ -248,6 +252,8 @@ void WinComboBox::paintClosed()
         paintField(painter, field);
     else
         painter.drawPixmap(field.topLeft(), picture);
+    if (m_closedFocus && m_caretShown)
+        paintCaret(painter, field);
     if (m_marked) {
         painter.end();
         ComboEditor::paintMarkFrame(this);
@@ -360,19 +366,38 @@ QPixmap WinComboBox::fieldPicture(const QStyleOptionComboBox &box, const QRect &
     return picture;
 }
 
-void WinComboBox::paintText(QPainter &painter, const QRect &field)
+// Where the edit field places its text's layout, scrolled to the start.
+QPoint WinComboBox::textPosition(const QRect &field) const
 {
     constexpr int kHorizontalMargin = 2; // QLineEdit's, either side of the text
     const QFontMetrics metrics = fontMetrics();
     const QTextLine line = lineLayout(font(), m_text, layoutDirection()).lineAt(0);
     // The edit field rounds the line's ascent where it places the line.
     const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
-    const QPoint topLeft(field.x() + kHorizontalMargin,
-                         top - (qRound(line.ascent()) - metrics.ascent()));
+    return { field.x() + kHorizontalMargin, top - (qRound(line.ascent()) - metrics.ascent()) };
+}
+
+void WinComboBox::paintText(QPainter &painter, const QRect &field)
+{
     painter.save();
     painter.setClipRect(field);
     painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
-    line.draw(&painter, topLeft);
+    lineLayout(font(), m_text, layoutDirection()).lineAt(0).draw(&painter, textPosition(field));
+    painter.restore();
+}
+
+// The edit field's caret at the start of the text, drawn as the edit field draws it.
+void WinComboBox::paintCaret(QPainter &painter, const QRect &field)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.rect = field;
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    painter.save();
+    painter.setClipRect(field);
+    painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
+    lineLayout(font(), m_text, layoutDirection())
+        .drawCursor(&painter, textPosition(field), 0, width);
     painter.restore();
 }
 
@@ -384,13 +409,44 @@ void WinComboBox::resizeEvent(QResizeEvent *)
 
 void WinComboBox::focusInEvent(QFocusEvent *event)
 {
-    forward(event);
+    // Activating the window moves no caret and selects nothing; any other focus may.
+    if (!m_editor && event->reason() == Qt::ActiveWindowFocusReason)
+        setClosedFocus(true);
+    else
+        forward(event);
 }
 
 void WinComboBox::focusOutEvent(QFocusEvent *event)
 {
     if (m_editor)
         forward(event);
+    else
+        setClosedFocus(false);
+}
+
+void WinComboBox::setClosedFocus(bool focused)
+{
+    if (focused == m_closedFocus)
+        return;
+    m_closedFocus = focused;
+    m_caretShown = focused;
+    // The caret blinks as the edit field's does: shown at once, then every half flash time.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (focused && flashTime >= 2)
+        m_caretBlink.start(flashTime / 2, this);
+    else
+        m_caretBlink.stop();
+    update();
+}
+
+void WinComboBox::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_caretBlink.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    m_caretShown = !m_caretShown;
+    update();
 }
 
 void WinComboBox::keyPressEvent(QKeyEvent *event)
@@ -413,6 +469,9 @@ void WinComboBox::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant WinComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // An input method asking about the focused box is working with its edit field.
+    if (!m_editor && m_closedFocus)
+        const_cast<WinComboBox *>(this)->editor();
     return m_editor ? m_editor->inputMethodQuery(query) : QWidget::inputMethodQuery(query);
 }
 
@@ -449,10 +508,10 @@ void WinComboBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void WinComboBox::wheelEvent(QWheelEvent *event)
 {
-    if (m_editor)
+    if (m_editor || m_closedFocus)
         forward(event);
     else
-        event->ignore(); // the box has no focus, or it would have its editor
+        event->ignore(); // the wheel steps only the box that has the focus
 }
 
 void WinComboBox::contextMenuEvent(QContextMenuEvent *event)

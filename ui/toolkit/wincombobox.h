@@ -2,9 +2,10 @@
 
 #include "ui/toolkit/editorrelay.h"
 
+#include <QBasicTimer>
 #include <QPixmap>
-#include <QStyleOptionComboBox>
 #include <QStringList>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 class QAbstractItemView;
@@ -61,7 +62,9 @@ class ComboEditor;
 // the same pixels as the working box. Its edit field and drop-down (a ComboEditor) are made when
 // the box first takes the focus, is clicked, gets a key or a dragged text, or when lineEdit(),
 // view() or showPopup() is called; from then on the box passes its focus, keys and input method
-// on to them.
+// on to them. The focus its window gives it as the window is activated is the one exception:
+// that changes nothing in the edit field but its caret, so the box shows the focus and the
+// blinking caret itself, and makes the editor at the first key, click or other use.
 class WinComboBox : public QWidget
 {
     Q_OBJECT
@@ -117,6 +120,7 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -142,6 +146,9 @@ private:
     void paintField(QPainter &painter, const QRect &field);
     QPixmap fieldPicture(const QStyleOptionComboBox &box, const QRect &field, qreal ratio);
     void paintText(QPainter &painter, const QRect &field);
+    void paintCaret(QPainter &painter, const QRect &field);
+    QPoint textPosition(const QRect &field) const;
+    void setClosedFocus(bool focused);
 
     ComboEditor *m_editor = nullptr;
     // Until the editor is made:
@@ -149,6 +156,10 @@ private:
     QStringList m_toolTips; // item k's at k, or none at all
     QString m_text;
     bool m_marked = false;
+    // Whether the box has the focus without its editor, and its caret, shown or not as it blinks.
+    bool m_closedFocus = false;
+    bool m_caretShown = false;
+    QBasicTimer m_caretBlink;
     // Carries on the presses that reach the box itself, and what follows them.
     EditorRelay m_relay;
 };
