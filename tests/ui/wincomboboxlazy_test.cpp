@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
@@ -361,6 +362,10 @@ void WinComboBoxLazyTest::useAfterActivationFindsTheFocus_data()
     }) << "роль";
     QTest::newRow("edit field asked for")
         << Use([](WinComboBox *box) { box->lineEdit(); }) << "роль";
+    QTest::newRow("input method asks for the caret") << Use([](WinComboBox *box) {
+        QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+        QApplication::sendEvent(box, &query);
+    }) << "роль";
 }
 
 // The first use of a box focused by the activation makes its editor, which then behaves and
