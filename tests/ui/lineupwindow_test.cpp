@@ -66,6 +66,7 @@ private slots:
     void alignment();
     void labelsAreAsLargeAsTheirText();
     void tabOrder();
+    void opensWithG1Focused();
     void courtShowsThroughStarterGroups();
     void courtIsThePictureAsDrawn();
     void pasteKeepsTheFirstLine_data();
@@ -341,6 +342,19 @@ void LineupWindowTest::tabOrder()
         widget = widget->nextInFocusChain();
     } while (widget != windows->form1->ComboBox(1) && actual.size() <= expected.size());
     QCOMPARE(actual, expected);
+}
+
+void LineupWindowTest::opensWithG1Focused()
+{
+    TForm1 &form = *windows->form1;
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        QSKIP("the window cannot be activated on this platform");
+    QCOMPARE(QApplication::focusWidget(), form.ComboBox(1));
+    // The list shows the focus and its caret itself: opening the window makes no list's editor.
+    for (int n = 1; n <= quindle::kListFields; ++n)
+        QVERIFY2(!form.ComboBox(n)->isEditorMade(), qPrintable(form.ComboBox(n)->objectName()));
 }
 
 void LineupWindowTest::courtShowsThroughStarterGroups()
