@@ -366,12 +366,11 @@ QPixmap WinComboBox::fieldPicture(const QStyleOptionComboBox &box, const QRect &
     return picture;
 }
 
-// Where the edit field places its text's layout, scrolled to the start.
-QPoint WinComboBox::textPosition(const QRect &field) const
+// Where the edit field places its text's line, scrolled to the start.
+QPoint WinComboBox::textPosition(const QRect &field, const QTextLine &line) const
 {
     constexpr int kHorizontalMargin = 2; // QLineEdit's, either side of the text
     const QFontMetrics metrics = fontMetrics();
-    const QTextLine line = lineLayout(font(), m_text, layoutDirection()).lineAt(0);
     // The edit field rounds the line's ascent where it places the line.
     const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
     return { field.x() + kHorizontalMargin, top - (qRound(line.ascent()) - metrics.ascent()) };
@@ -382,7 +381,8 @@ void WinComboBox::paintText(QPainter &painter, const QRect &field)
     painter.save();
     painter.setClipRect(field);
     painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
-    lineLayout(font(), m_text, layoutDirection()).lineAt(0).draw(&painter, textPosition(field));
+    const QTextLine line = lineLayout(font(), m_text, layoutDirection()).lineAt(0);
+    line.draw(&painter, textPosition(field, line));
     painter.restore();
 }
 
@@ -396,8 +396,8 @@ void WinComboBox::paintCaret(QPainter &painter, const QRect &field)
     painter.save();
     painter.setClipRect(field);
     painter.setPen(m_marked ? ComboEditor::markColor() : palette().color(QPalette::Text));
-    lineLayout(font(), m_text, layoutDirection())
-        .drawCursor(&painter, textPosition(field), 0, width);
+    const QTextLayout &layout = lineLayout(font(), m_text, layoutDirection());
+    layout.drawCursor(&painter, textPosition(field, layout.lineAt(0)), 0, width);
     painter.restore();
 }
 

@@ -11,6 +11,7 @@
 class QAbstractItemView;
 class QLineEdit;
 class QPainter;
+class QTextLine;
 
 namespace quindle::ui {
 
@@ -147,7 +148,7 @@ private:
     QPixmap fieldPicture(const QStyleOptionComboBox &box, const QRect &field, qreal ratio);
     void paintText(QPainter &painter, const QRect &field);
     void paintCaret(QPainter &painter, const QRect &field);
-    QPoint textPosition(const QRect &field) const;
+    QPoint textPosition(const QRect &field, const QTextLine &line) const;
     void setClosedFocus(bool focused);
 
     ComboEditor *m_editor = nullptr;
