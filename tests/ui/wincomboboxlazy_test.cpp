@@ -269,6 +269,15 @@ void WinComboBoxLazyTest::pointerShowsWhereAClickGoes()
 
 namespace {
 
+// Carets stop blinking, shown for good, until the returned guard goes.
+[[nodiscard]] auto steadyCaret()
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    return qScopeGuard(
+        [flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+}
+
 // A window whose first control, the box, takes the focus as the window is activated.
 struct ActivatedBox
 {
@@ -306,11 +315,7 @@ void WinComboBoxLazyTest::activationFocusLooksAsTheEditors()
     QFETCH(QString, text);
     QFETCH(QSize, size);
     QFETCH(bool, marked);
-    // A caret that does not blink, so that both boxes show it when grabbed.
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    QGuiApplication::styleHints()->setCursorFlashTime(0);
-    auto restore
-        = qScopeGuard([=] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    const auto steady = steadyCaret(); // both boxes show the caret when grabbed
     auto picture = [&](bool made, bool focused) {
         ActivatedBox activated(text, size, marked);
         if (made)
@@ -374,11 +379,7 @@ void WinComboBoxLazyTest::useAfterActivationFindsTheFocus()
 {
     QFETCH(Use, use);
     QFETCH(QString, text);
-    // A caret that does not blink, so that both boxes show it when grabbed.
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    QGuiApplication::styleHints()->setCursorFlashTime(0);
-    auto restore
-        = qScopeGuard([=] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    const auto steady = steadyCaret(); // both boxes show the caret when grabbed
     struct Result
     {
         QString text;
