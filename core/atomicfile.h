@@ -8,7 +8,10 @@
 namespace quindle {
 
 // The system calls a save makes once the new content exists. Tests and fault injection replace
-// them to make any one of them fail; the program uses the defaults.
+// them to make any one of them fail; the program uses the defaults. Each returns -1 with errno
+// set on failure; descriptors are the C runtime's, paths UTF-8. On Windows, open makes the file
+// with CreateFileW, fsync is FlushFileBuffers, rename is MoveFileExW with replace and
+// write-through, and link is never called.
 struct FileOps
 {
     int (*open)(const char *path, int flags, mode_t mode);
@@ -38,6 +41,12 @@ struct FileOps
 // folder, a symbolic link at `path` is replaced by a plain file, and other hard links to the
 // former file keep the former content. A new file gets 0666 less the umask.
 //
+// On Windows (atomicfile_windows.cpp) the content is written under the temporary name from the
+// start, and a read-only former file is refused as one the user may not write (5); the new file
+// takes the folder's permissions. A former file that another program holds open is tried again
+// for under a second, then RuntimeError "The file <path> is in use by another program and could
+// not be replaced" is thrown; the former file stays whole and the temporary one is removed.
+//
 // A save killed part-way leaves nothing behind while its file is anonymous; killed between the
 // link and the rename (or at any point where there are no anonymous files), it leaves its
 // temporary file, ".quindle-" followed by the saving process's id, "-" and eight letters or
@@ -49,7 +58,8 @@ void replaceFile(const std::string &path, std::string_view bytes,
 // killed, and returns how many. A file is removed only when everything shows it is one: its name
 // is a temporary file's and carries the id of a process that no longer exists, and it is a plain
 // file of the user running this, with one link, and no permission bits a save never gives
-// (execute, set-id, sticky). Anything else is left alone: another user's file, a hard link, the
+// (execute, set-id, sticky); on Windows, a plain file (no link of any kind, no read-only, system
+// or device mark) with one name, removed through the handle it was checked by. Anything else is left alone: another user's file, a hard link, the
 // file of a save still running. A folder that cannot be read is left as it is.
 int removeStaleTemporaryFiles(const std::string &folder = {});
 

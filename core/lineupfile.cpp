@@ -1,9 +1,8 @@
 #include "core/lineupfile.h"
 
 #include "core/errors.h"
+#include "core/port/env.h"
 #include "core/textfile.h"
-
-#include <unistd.h>
 
 namespace quindle {
 
@@ -46,20 +45,38 @@ void checkValues(std::string_view club, const SheetValues &values)
     }
 }
 
+// The character at `at` of a club text as the refusal names it: printable ones quoted, others by
+// their code.
+std::string characterName(std::string_view club, std::size_t at)
+{
+    const auto code = static_cast<unsigned char>(club[at]);
+    if (code < 0x20 || code == 0x7F) {
+        static const char digits[] = "0123456789ABCDEF";
+        return std::string("the control character 0x") + digits[code >> 4] + digits[code & 15];
+    }
+    return "the character '" + std::string(1, club[at]) + "'";
+}
+
 // The club text names a file in the working directory, never one in another folder, and one
 // the file system can hold.
 void checkClubName(std::string_view club)
 {
-    if (club.find('/') != std::string_view::npos)
-        throw RuntimeError("The club name \"" + quotedInput(club)
-                           + "\" holds a path separator; a lineup file is always saved in the "
-                             "working folder");
-    const long longest = ::pathconf(".", _PC_NAME_MAX);
-    const std::size_t limit = longest > 0 ? std::size_t(longest) : 255;
+    if (const std::size_t at = port::forbiddenInFileName(club); at != std::string_view::npos) {
+        if (port::isPathSeparator(club[at]))
+            throw RuntimeError("The club name \"" + quotedInput(club)
+                               + "\" holds a path separator; a lineup file is always saved in "
+                                 "the working folder");
+        throw RuntimeError("The club name \"" + quotedInput(club) + "\" holds "
+                           + characterName(club, at)
+                           + ", which a file name may not hold; the lineup was not saved");
+    }
+    const std::size_t limit = port::longestFileName();
     const std::size_t room = limit > kFileSuffix.size() ? limit - kFileSuffix.size() : 0;
-    if (club.size() > room)
-        throw RuntimeError("The club name is too long: " + std::to_string(club.size())
-                           + " bytes, and the file system allows " + std::to_string(room)
+    const std::size_t length = port::fileNameLength(club);
+    const std::string unit = port::fileNameUnit;
+    if (length > room)
+        throw RuntimeError("The club name is too long: " + std::to_string(length) + " " + unit
+                           + ", and the file system allows " + std::to_string(room)
                            + " for it (" + std::to_string(limit)
                            + " for the whole file name); the lineup was not saved");
 }

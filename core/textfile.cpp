@@ -2,12 +2,11 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/port/env.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -24,59 +23,36 @@ constexpr std::size_t kBlock = 64 * 1024;
     throw inOutErrorFromErrno(err, true);
 }
 
-// Throws unless `info` is a plain file: a folder may not be read (5), and anything else that
-// is no plain file (a pipe, a device, a socket) could block on a writer or never end.
-void refuseUnlessPlain(const std::string &path, const struct stat &info)
+// Throws unless `facts` are those of a plain file within the limit: a folder may not be read
+// (5), and anything else that is no plain file (a pipe, a device, a socket) could block on a
+// writer or never end.
+void refuseUnlessPlain(const std::string &path, const port::FileFacts &facts, std::size_t limit)
 {
-    if (S_ISREG(info.st_mode))
-        return;
-    if (S_ISDIR(info.st_mode))
+    using port::FileKind;
+    switch (facts.kind) {
+    case FileKind::Plain:
+        break;
+    case FileKind::Folder:
         throwReadError(EISDIR);
-    const char *kind = S_ISFIFO(info.st_mode) ? "a named pipe"
-        : S_ISSOCK(info.st_mode)              ? "a socket"
-                                              : "a device";
-    throw RuntimeError("The file " + path + " is not an ordinary file but " + kind);
-}
-
-void refuseIfLarger(const std::string &path, const struct stat &info, std::size_t limit)
-{
-    if (static_cast<std::uintmax_t>(info.st_size) > limit)
-        throw RuntimeError("The file " + path + " is too large: " + std::to_string(info.st_size)
-                           + " bytes, more than the limit of " + std::to_string(limit) + " bytes");
-}
-
-// Opens `path` for reading once it is known to be a plain file within the limit.
-int openPlainFile(const std::string &path, std::size_t limit)
-{
-    struct stat info;
-    // Looked at before it is opened: opening a device may already do something.
-    if (::stat(path.c_str(), &info) != 0)
-        throwReadError(errno);
-    refuseUnlessPlain(path, info);
-    refuseIfLarger(path, info, limit);
-
-    // Should the name have become something else since, O_NONBLOCK keeps a named pipe from
-    // waiting for a writer and O_NOCTTY a terminal from becoming ours; fstat then refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        throwReadError(errno);
-    try {
-        if (::fstat(fd, &info) != 0)
-            throwReadError(errno);
-        refuseUnlessPlain(path, info);
-        refuseIfLarger(path, info, limit);
-    } catch (...) {
-        ::close(fd);
-        throw;
+    case FileKind::NamedPipe:
+    case FileKind::Socket:
+    case FileKind::Device:
+        throw RuntimeError("The file " + path + " is not an ordinary file but "
+                           + (facts.kind == FileKind::NamedPipe ? "a named pipe"
+                                  : facts.kind == FileKind::Socket ? "a socket"
+                                                                   : "a device"));
     }
-    return fd;
+    if (facts.size > limit)
+        throw RuntimeError("The file " + path + " is too large: " + std::to_string(facts.size)
+                           + " bytes, more than the limit of " + std::to_string(limit) + " bytes");
 }
 
 } // namespace
 
 TextReader::TextReader(const std::string &path, std::size_t maxBytes)
     : m_path(path)
-    , m_fd(openPlainFile(path, maxBytes))
+    , m_fd(port::openForReading(
+          path, [&](const port::FileFacts &facts) { refuseUnlessPlain(path, facts, maxBytes); }))
     , m_limit(maxBytes)
 { }
 

@@ -9,9 +9,11 @@ quindle_packages=(
     lintian appstream desktop-file-utils
 )
 
+# Installs the packages named, or quindle_packages when none are.
 quindle_install_missing() {
-    local missing=()
-    for package in "${quindle_packages[@]}"; do
+    local wanted=("$@") missing=()
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${quindle_packages[@]}")
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
             || missing+=("$package")
     done
@@ -21,4 +23,29 @@ quindle_install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What the Windows build adds: the MinGW-w64 cross compiler, Wine to run what it builds, and
+# the tools to fetch and unpack Debian's own Qt source.
+quindle_windows_packages=(
+    g++-mingw-w64-x86-64-posix wine64 wine fonts-wine dpkg-dev zip
+    xvfb xauth xdotool imagemagick
+)
+
+# Qt for Windows is built from Debian's own qt6-base source package, the same Qt version as the
+# build machine's moc, rcc and uic. apt fetches sources only where a deb-src entry names the
+# archive: one is added beside each deb entry of the main archive, in a file of its own.
+quindle_add_source_entry() {
+    local entry=/etc/apt/sources.list.d/quindle-src.sources
+    [ -e "$entry" ] && return 0
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo tee "$entry" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
 }

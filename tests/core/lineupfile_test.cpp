@@ -1,7 +1,9 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
 #include "tempfolder.h"
+#ifndef _WIN32
 #include "unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,8 @@ Outcome outcomeOf(const std::function<void()> &save)
     }
 }
 
+#ifndef _WIN32
+// Dropping root for nobody is a POSIX matter.
 // Runs `save` in a child process with an ordinary user's rights: root, as which CI runs, may
 // write anything, so the child gives its rights up for nobody's. The child reports through a
 // pipe, leaving the test's own process as it was.
@@ -265,6 +269,8 @@ Outcome outcomeWithoutPrivileges(const std::function<void()> &save)
     return { std::stoi(report->substr(0, newline)), report->substr(newline + 1) };
 }
 
+#endif
+
 const std::string kFormer = "the former lineup\r\n";
 
 void putFormer(const char *name, fs::perms perms)
@@ -273,6 +279,9 @@ void putFormer(const char *name, fs::perms perms)
     fs::permissions(name, perms);
 }
 
+#ifndef _WIN32
+// Unix permissions, a working folder removed while in use and file names counted in bytes;
+// the Windows counterparts are in lineupfile_windows_test.cpp.
 TEST_F(LineupFile, NoPermissionLeavesEverythingAsItWas)
 {
     using fs::perms;
@@ -349,6 +358,8 @@ TEST_F(LineupFile, ClubNameTooLongForAFileNameNamesTheLimit)
     }
     EXPECT_EQ(entries(), std::set<std::string> {});
 }
+
+#endif
 
 ssize_t diskFullWrite(int, const void *, std::size_t)
 {

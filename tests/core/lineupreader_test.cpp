@@ -293,6 +293,9 @@ TEST(LineupReader, ReadsAFileWithoutChangingIt)
     EXPECT_EQ(folder.entries(), std::set<std::string> { "ATLdov.dbm" });
 }
 
+#ifndef _WIN32
+// A FIFO and /dev/zero; the Windows counterparts (a named pipe, NUL) are in
+// lineupreader_windows_test.cpp.
 TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
 {
     test::TempFolder folder;
@@ -337,6 +340,8 @@ TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
         }
     }
 }
+
+#endif
 
 TEST(LineupReader, ClubOfTheFileName)
 {

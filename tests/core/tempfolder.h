@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,11 +19,16 @@ class TempFolder
 public:
     explicit TempFolder(bool enter = false)
     {
-        std::string pattern
-            = (std::filesystem::temp_directory_path() / "quindle-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        m_path = pattern;
+        // A fresh name, made only if no one has it yet, as mkdtemp does, on every system.
+        static std::mt19937 random { std::random_device {}() };
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; m_path.empty(); ++attempt) {
+            const auto candidate = base / ("quindle-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate))
+                m_path = candidate;
+            else if (attempt == 99)
+                throw std::runtime_error("cannot make a temporary folder");
+        }
         if (enter) {
             m_home = std::filesystem::current_path();
             std::filesystem::current_path(m_path);

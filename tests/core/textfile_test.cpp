@@ -241,6 +241,8 @@ TEST_F(TextReaderFile, OpeningFailuresCarryTheirCodes)
     EXPECT_EQ(errorCode(path(std::string(300, 'n'))), 3) << "a name too long";
 }
 
+#ifndef _WIN32
+// Unix permissions; Windows reads through its ACLs, which no test here changes.
 TEST_F(TextReaderFile, UnreadableFileIsAccessDenied)
 {
     if (::geteuid() == 0)
@@ -249,6 +251,8 @@ TEST_F(TextReaderFile, UnreadableFileIsAccessDenied)
     fs::permissions(file, fs::perms::none);
     EXPECT_EQ(errorCode(file), 5);
 }
+
+#endif
 
 TEST(TextWriter, WritesWindows1251WithCrLfAndTruthValues)
 {

@@ -1,14 +1,15 @@
+// The POSIX side of the save (atomicfile.h).
+
 #include "core/atomicfile.h"
 
 #include "core/errors.h"
+#include "core/port/env.h"
+#include "core/port/tempname.h"
 
 #include <cerrno>
-#include <charconv>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,47 +44,8 @@ std::string folderPrefix(const std::string &path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-constexpr std::string_view kTemporaryStem = ".quindle-";
-constexpr std::string_view kLetters
-    = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kRandomLetters = 8;
 // Permission bits a save never gives its file: it writes text, never a program.
 constexpr mode_t kNeverGiven = 07777 & ~mode_t(0666);
-
-// ".quindle-", this process's id, "-" and random letters. Short: the lineup file's own name may
-// already be near the file system's limit, so the temporary name must not grow from it. The id
-// tells a leftover of a save that was killed from the file of a save still running.
-std::string temporaryName(const std::string &prefix)
-{
-    static std::mt19937 random { std::random_device {}() ^ static_cast<unsigned>(::getpid()) };
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    std::string name = prefix + std::string(kTemporaryStem) + std::to_string(::getpid()) + "-";
-    for (std::size_t i = 0; i < kRandomLetters; ++i)
-        name += kLetters[pick(random)];
-    return name;
-}
-
-// The id of the process a temporary file's name carries, or 0 for any other name.
-pid_t processInName(std::string_view name)
-{
-    if (!name.starts_with(kTemporaryStem))
-        return 0;
-    name.remove_prefix(kTemporaryStem.size());
-    const auto dash = name.find('-');
-    if (dash == std::string_view::npos || name.size() - dash - 1 != kRandomLetters
-        || name.find_first_not_of(kLetters, dash + 1) != std::string_view::npos
-        || name.starts_with('0'))
-        return 0;
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
-    return error == std::errc() && end == name.data() + dash ? pid : 0;
-}
-
-bool processIsGone(pid_t pid)
-{
-    // EPERM: it exists, and belongs to another user.
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
 
 bool isLeftover(const struct stat &info)
 {
@@ -109,9 +71,9 @@ int removeLeftovers(int folder)
     }
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        const pid_t pid = processInName(entry->d_name);
+        const std::int64_t pid = port::processInTemporaryName(entry->d_name);
         struct stat info;
-        if (pid > 0 && processIsGone(pid)
+        if (pid > 0 && port::processHasEnded(pid)
             && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && isLeftover(info)
             && ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
@@ -175,7 +137,7 @@ public:
         // A name clash can only come from another save of this process's id, a leftover of an
         // earlier process; a few fresh names settle it.
         for (int attempt = 0;; ++attempt) {
-            m_path = temporaryName(prefix);
+            m_path = port::temporaryName(prefix);
             m_fd = m_ops.open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0)
                 break;
@@ -209,7 +171,7 @@ public:
     bool giveName()
     {
         for (int attempt = 0;; ++attempt) {
-            std::string path = temporaryName(m_prefix);
+            std::string path = port::temporaryName(m_prefix);
             if (m_ops.link(m_fd, path.c_str()) == 0) {
                 m_path = std::move(path);
                 remember();

@@ -1,0 +1,287 @@
+// The Windows side of the save (atomicfile.h).
+//
+// The new content goes into a temporary file beside the target, made new (no other file is
+// ever opened for it), written, flushed with FlushFileBuffers and moved over the target by
+// MoveFileExW with replace and write-through. Windows has no anonymous files and no links
+// needed here; file descriptors are the C runtime's, over the system's handles.
+
+#include "core/atomicfile.h"
+
+#include "core/errors.h"
+#include "core/port/env.h"
+#include "core/port/tempname.h"
+#include "core/port/widepath.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <io.h>
+#include <thread>
+#include <windows.h>
+
+namespace quindle {
+
+namespace {
+
+using port::errnoFromWindows;
+using port::widePath;
+
+[[noreturn]] void fail(int err)
+{
+    throw inOutErrorFromErrno(err, false);
+}
+
+int failedCall()
+{
+    errno = errnoFromWindows(::GetLastError());
+    return -1;
+}
+
+HANDLE handleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+int systemOpen(const char *path, int flags, mode_t)
+{
+    const DWORD disposition = (flags & O_EXCL) ? CREATE_NEW
+        : (flags & O_CREAT)                    ? OPEN_ALWAYS
+                                               : OPEN_EXISTING;
+    // No one else opens it while it is written; it may be renamed and removed while open.
+    const HANDLE file = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failedCall();
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+ssize_t systemWrite(int fd, const void *data, std::size_t size)
+{
+    DWORD written = 0;
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    if (!::WriteFile(handleOf(fd), data, chunk, &written, nullptr))
+        return failedCall();
+    return written;
+}
+
+int systemFsync(int fd)
+{
+    return ::FlushFileBuffers(handleOf(fd)) ? 0 : failedCall();
+}
+
+int systemClose(int fd)
+{
+    return ::_close(fd);
+}
+
+// Windows saves make no anonymous file, so they never name one.
+int systemLink(int, const char *)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+int systemRename(const char *from, const char *to)
+{
+    return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        ? 0
+        : failedCall();
+}
+
+// How long a save waits for a program that holds the lineup file open (the game's host reading
+// it, a virus scanner looking at the new one) before it gives up, and how often it tries.
+constexpr auto kHeldFor = std::chrono::milliseconds(900);
+constexpr auto kRetryEvery = std::chrono::milliseconds(50);
+
+// The folder part of `path`, ending in its separator, or nothing for a name in the working
+// folder.
+std::string folderPrefix(const std::string &path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Removes the leftover `name` in the folder `prefix` when it is one: a plain file, not a link
+// of any kind, with one name. The checks and the removal go through one handle, so that only
+// the file checked is ever removed.
+bool removeLeftover(const std::string &prefix, const std::string &name)
+{
+    const HANDLE file = ::CreateFileW(
+        widePath(prefix + name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_DISPOSITION_INFO disposition { TRUE };
+    const DWORD notOurs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
+        | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+    const bool removed = ::GetFileType(file) == FILE_TYPE_DISK
+        && ::GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & notOurs) == 0
+        && info.nNumberOfLinks == 1
+        && ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition);
+    ::CloseHandle(file);
+    return removed;
+}
+
+int removeLeftovers(const std::string &prefix)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(widePath(prefix + ".quindle-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int removed = 0;
+    do {
+        const std::string name = port::narrowName(found.cFileName);
+        const std::int64_t pid = port::processInTemporaryName(name);
+        if (pid > 0 && port::processHasEnded(pid) && removeLeftover(prefix, name))
+            ++removed;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return removed;
+}
+
+// The new content, in a file beside the target that only this save made. Until it has been
+// renamed over the target, destroying it closes it and removes it, so a failed save leaves
+// nothing behind.
+class TemporaryFile
+{
+public:
+    TemporaryFile(const FileOps &ops, const std::string &prefix)
+        : m_ops(ops)
+    {
+        // A name clash can only come from a leftover of an earlier process with this id; a few
+        // fresh names settle it.
+        for (int attempt = 0;; ++attempt) {
+            m_path = port::temporaryName(prefix);
+            m_fd = m_ops.open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+            if (m_fd >= 0)
+                return;
+            const int err = errno;
+            m_path.clear();
+            if ((err != EEXIST && err != EINTR) || attempt == 99)
+                fail(err);
+        }
+    }
+
+    ~TemporaryFile()
+    {
+        if (m_fd >= 0)
+            m_ops.close(m_fd);
+        if (!m_renamed)
+            ::DeleteFileW(widePath(m_path).c_str());
+    }
+
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    void writeAll(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t written = m_ops.write(m_fd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno);
+            }
+            if (written == 0)
+                fail(ENOSPC);
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    // Flushes the content to disk: a full disk often shows itself only here.
+    void sync()
+    {
+        if (m_ops.fsync(m_fd) != 0)
+            fail(errno);
+    }
+
+    void close()
+    {
+        const int fd = m_fd;
+        m_fd = -1; // closed even when close reports an error: never close it twice
+        if (m_ops.close(fd) != 0)
+            fail(errno);
+    }
+
+    // Moves the file over `path`. A target another program holds open refuses to be replaced
+    // (a sharing violation, or access denied while it is open without sharing its deletion):
+    // that is tried again for a moment, then reported naming the file.
+    void renameTo(const std::string &path, bool replacing)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + kHeldFor;
+        for (;;) {
+            if (m_ops.rename(m_path.c_str(), path.c_str()) == 0) {
+                m_renamed = true;
+                return;
+            }
+            const int err = errno;
+            const bool held = err == EBUSY || (err == EACCES && replacing);
+            if (!held)
+                fail(err);
+            if (std::chrono::steady_clock::now() >= giveUp)
+                throw RuntimeError("The file " + path
+                                   + " is in use by another program and could not be replaced");
+            std::this_thread::sleep_for(kRetryEvery);
+        }
+    }
+
+private:
+    const FileOps &m_ops;
+    std::string m_path;
+    int m_fd = -1;
+    bool m_renamed = false;
+};
+
+} // namespace
+
+int removeStaleTemporaryFiles(const std::string &folder)
+{
+    if (folder.empty())
+        return removeLeftovers({});
+    const char last = folder.back();
+    return removeLeftovers(last == '/' || last == '\\' ? folder : folder + "\\");
+}
+
+const FileOps &FileOps::system()
+{
+    static const FileOps ops { systemOpen,  systemWrite, systemFsync,
+                               systemClose, systemLink,  systemRename };
+    return ops;
+}
+
+void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
+{
+    WIN32_FILE_ATTRIBUTE_DATA former;
+    const bool exists
+        = ::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &former);
+    if (!exists) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            fail(errnoFromWindows(error)); // a missing folder, a name too long, ...
+    } else {
+        if (former.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            fail(EISDIR);
+        // A read-only file stays protected as it would be if it were overwritten in place.
+        if (former.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            fail(EACCES);
+    }
+
+    const std::string prefix = folderPrefix(path);
+    removeLeftovers(prefix);
+    TemporaryFile file(ops, prefix);
+    file.writeAll(bytes);
+    file.sync();
+    file.close();
+    file.renameTo(path, exists);
+}
+
+} // namespace quindle

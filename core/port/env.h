@@ -1,0 +1,49 @@
+#pragma once
+
+// What differs between the systems Quindle runs on, behind one small interface: env_posix.cpp
+// holds the POSIX side and env_windows.cpp the Windows side, and a build compiles one of them.
+// The durable save that replaces a file is the other half (atomicfile.h, with
+// atomicfile_posix.cpp and atomicfile_windows.cpp). Paths are UTF-8 on every system.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quindle::port {
+
+// What a path names, as the text reader sees it.
+enum class FileKind { Plain, Folder, NamedPipe, Socket, Device };
+
+struct FileFacts
+{
+    FileKind kind;
+    std::uintmax_t size; // of a plain file
+};
+
+// Opens `path` for reading and returns a descriptor that ::read and ::close take, reading bytes
+// as they are (no line-end translation). `check` sees what the path names before it is opened
+// (opening a device may already do something) and again what was opened, so that a name that
+// became something else meanwhile is still seen; what it throws is passed on, with nothing left
+// open. Opening never waits on a writer and never makes a terminal the program's own. Throws
+// InOutError (as inOutErrorFromErrno with reading) when the path cannot be looked at or opened.
+int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check);
+
+// The id of this process, and whether the process with id `pid` has ended: false while it
+// runs, and whenever that cannot be told (it belongs to someone else, say).
+std::int64_t processId();
+bool processHasEnded(std::int64_t pid);
+
+// The longest name the working folder's file system takes for a file, counted in the units of
+// fileNameLength, which fileNameUnit names ("bytes", "characters").
+std::size_t longestFileName();
+std::size_t fileNameLength(std::string_view utf8);
+extern const char *const fileNameUnit;
+
+// Where the first byte of `name` is that this system never allows in a file name (a path
+// separator among them), or npos. Zero characters and line breaks are left to the caller.
+std::size_t forbiddenInFileName(std::string_view name);
+bool isPathSeparator(char c);
+
+} // namespace quindle::port

@@ -1,0 +1,88 @@
+// The POSIX side of the platform layer (env.h).
+
+#include "core/port/env.h"
+
+#include "core/errors.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quindle::port {
+
+namespace {
+
+FileFacts factsOf(const struct stat &info)
+{
+    const FileKind kind = S_ISREG(info.st_mode) ? FileKind::Plain
+        : S_ISDIR(info.st_mode)                 ? FileKind::Folder
+        : S_ISFIFO(info.st_mode)                ? FileKind::NamedPipe
+        : S_ISSOCK(info.st_mode)                ? FileKind::Socket
+                                                : FileKind::Device;
+    return { kind, static_cast<std::uintmax_t>(info.st_size) };
+}
+
+} // namespace
+
+int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        throw inOutErrorFromErrno(errno, true);
+    check(factsOf(info));
+
+    // Should the name have become something else since, O_NONBLOCK keeps a named pipe from
+    // waiting for a writer and O_NOCTTY a terminal from becoming ours; the check then sees it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw inOutErrorFromErrno(errno, true);
+    try {
+        if (::fstat(fd, &info) != 0)
+            throw inOutErrorFromErrno(errno, true);
+        check(factsOf(info));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+std::int64_t processId()
+{
+    return ::getpid();
+}
+
+bool processHasEnded(std::int64_t pid)
+{
+    // No process has an id beyond pid_t; EPERM: it exists, and belongs to another user.
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && pid != ::getpid()
+        && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::size_t longestFileName()
+{
+    const long longest = ::pathconf(".", _PC_NAME_MAX);
+    return longest > 0 ? std::size_t(longest) : 255;
+}
+
+std::size_t fileNameLength(std::string_view utf8)
+{
+    return utf8.size();
+}
+
+const char *const fileNameUnit = "bytes";
+
+std::size_t forbiddenInFileName(std::string_view name)
+{
+    return name.find('/');
+}
+
+bool isPathSeparator(char c)
+{
+    return c == '/';
+}
+
+} // namespace quindle::port

@@ -1,0 +1,182 @@
+// The Windows side of the platform layer (env.h).
+
+#include "core/port/env.h"
+
+#include "core/errors.h"
+#include "core/port/widepath.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace quindle::port {
+
+namespace {
+
+[[noreturn]] void failReading(DWORD error)
+{
+    throw inOutErrorFromErrno(errnoFromWindows(error), true);
+}
+
+// The system's own devices: "\\.\pipe\x" names a pipe; "\\.\" anything else and, in any folder
+// and with any extension, the reserved DOS names (CON, NUL, COM1, ...) name a device. Told from
+// the name alone, as opening one may already do something.
+bool namesDevice(std::string_view path, FileKind &kind)
+{
+    auto lower = [](std::string_view text) {
+        std::string result(text);
+        std::transform(result.begin(), result.end(), result.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return result;
+    };
+    const std::string lowered = lower(path);
+    for (const char *prefix : { "\\\\.\\", "\\\\?\\", "//./", "//?/" }) {
+        const std::string_view start(prefix);
+        if (!std::string_view(lowered).starts_with(start))
+            continue;
+        const std::string_view rest = std::string_view(lowered).substr(start.size());
+        if (rest.starts_with("pipe\\") || rest.starts_with("pipe/")) {
+            kind = FileKind::NamedPipe;
+            return true;
+        }
+        // "\\?\C:\..." is a long path on a disk, not a device.
+        if (start[2] == '?' && rest.size() >= 2 && rest[1] == ':')
+            return false;
+        if (start[2] == '?' && rest.starts_with("unc"))
+            return false;
+        kind = FileKind::Device;
+        return true;
+    }
+    std::string_view name = lowered;
+    if (const auto slash = name.find_last_of("\\/:"); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    static constexpr std::array reserved { "con", "prn", "aux", "nul", "conin$", "conout$" };
+    const bool numbered = name.size() == 4 && (name.starts_with("com") || name.starts_with("lpt"))
+        && name[3] >= '1' && name[3] <= '9';
+    if (numbered || std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
+        kind = FileKind::Device;
+        return true;
+    }
+    return false;
+}
+
+FileFacts factsOf(HANDLE file)
+{
+    switch (::GetFileType(file)) {
+    case FILE_TYPE_DISK:
+        break;
+    case FILE_TYPE_PIPE:
+        return { FileKind::NamedPipe, 0 };
+    default:
+        return { FileKind::Device, 0 };
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(file, &info))
+        failReading(::GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return { FileKind::Folder, 0 };
+    return { FileKind::Plain,
+             (std::uintmax_t(info.nFileSizeHigh) << 32) | std::uintmax_t(info.nFileSizeLow) };
+}
+
+} // namespace
+
+int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check)
+{
+    FileKind device;
+    if (namesDevice(path, device))
+        check({ device, 0 });
+    const std::wstring name = widePath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data))
+        failReading(::GetLastError());
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        check({ FileKind::Folder, 0 });
+    check({ FileKind::Plain,
+            (std::uintmax_t(data.nFileSizeHigh) << 32) | std::uintmax_t(data.nFileSizeLow) });
+
+    // Others may go on reading, writing, renaming and deleting it meanwhile, as on Linux. Should
+    // the name have become a pipe since, its server learns nothing of the user (identification
+    // only), and the check then refuses it.
+    const HANDLE file = ::CreateFileW(
+        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+        nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        failReading(::GetLastError());
+    try {
+        check(factsOf(file));
+    } catch (...) {
+        ::CloseHandle(file);
+        throw;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(file);
+        throw inOutErrorFromErrno(EMFILE, true);
+    }
+    return fd;
+}
+
+std::int64_t processId()
+{
+    return ::GetCurrentProcessId();
+}
+
+bool processHasEnded(std::int64_t pid)
+{
+    if (pid <= 0 || pid > 0xFFFFFFFF || pid == processId())
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_INVALID_PARAMETER; // no process has that id
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+std::size_t longestFileName()
+{
+    DWORD longest = 0;
+    if (!::GetVolumeInformationW(nullptr, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
+        || longest == 0)
+        return 255;
+    return longest;
+}
+
+std::size_t fileNameLength(std::string_view utf8)
+{
+    // Names are counted in UTF-16 units: a character beyond the first 65,536 takes two.
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+const char *const fileNameUnit = "characters";
+
+std::size_t forbiddenInFileName(std::string_view name)
+{
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const auto c = static_cast<unsigned char>(name[at]);
+        if (c < 0x20 || std::string_view("<>:\"/\\|?*").find(char(c)) != std::string_view::npos)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+bool isPathSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+} // namespace quindle::port

@@ -1,0 +1,262 @@
+// The Windows save: replacing a file that exists, failures at each step, a file another
+// program holds open, long paths and the leftovers of killed saves.
+
+#include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/port/widepath.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+#include <windows.h>
+
+namespace quindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+void writeFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class WindowsSave : public ::testing::Test
+{
+protected:
+    std::string path(const std::string &name) const { return (m_temp.path() / name).string(); }
+    std::set<std::string> entries() const { return m_temp.entries(); }
+
+    test::TempFolder m_temp;
+};
+
+TEST_F(WindowsSave, ReplacesAnExistingFileByteForByte)
+{
+    const std::string target = path("ATLdov.dbm");
+    replaceFile(target, "first\r\n");
+    // Binary: CR LF stays CR LF, and a Ctrl-Z is a byte like any other.
+    replaceFile(target, "second\r\nline\x1A\r\n");
+    replaceFile(target, "third\r\n");
+    EXPECT_EQ(readFile(target), "third\r\n");
+    EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
+}
+
+// The failing step's errno, as the injected call of that kind gives it.
+int failingErrno = 0;
+enum Step { Open, Write, Fsync, Close, Rename } failingStep;
+
+int faultyOpen(const char *p, int flags, mode_t mode)
+{
+    if (failingStep == Open) {
+        errno = failingErrno;
+        return -1;
+    }
+    return FileOps::system().open(p, flags, mode);
+}
+ssize_t faultyWrite(int fd, const void *data, std::size_t size)
+{
+    if (failingStep == Write) {
+        errno = failingErrno;
+        return -1;
+    }
+    return FileOps::system().write(fd, data, size);
+}
+int faultyFsync(int fd)
+{
+    if (failingStep == Fsync) {
+        errno = failingErrno;
+        return -1;
+    }
+    return FileOps::system().fsync(fd);
+}
+int faultyClose(int fd)
+{
+    const int result = FileOps::system().close(fd);
+    if (failingStep == Close) {
+        errno = failingErrno;
+        return -1;
+    }
+    return result;
+}
+int faultyRename(const char *from, const char *to)
+{
+    if (failingStep == Rename) {
+        errno = failingErrno;
+        return -1;
+    }
+    return FileOps::system().rename(from, to);
+}
+const FileOps faulty { faultyOpen, faultyWrite, faultyFsync, faultyClose, nullptr, faultyRename };
+
+TEST_F(WindowsSave, AFailedStepLeavesTheFormerFileAndNoTemporary)
+{
+    static const struct
+    {
+        const char *name;
+        Step step;
+        int err;
+        int code;
+        const char *message;
+    } cases[] = {
+        { "no right to make a file", Open, EACCES, 5, "File access denied" },
+        { "disk full while writing", Write, ENOSPC, 112, "I/O error 112" },
+        { "disk full while flushing", Fsync, ENOSPC, 112, "I/O error 112" },
+        { "device error while flushing", Fsync, EIO, 5, "I/O error 5" },
+        { "closing fails", Close, EIO, 5, "I/O error 5" },
+        { "renaming fails", Rename, ENOSPC, 112, "I/O error 112" },
+        { "a folder in the way", Rename, ENOTDIR, 3, "The system cannot find the path specified" },
+    };
+    const std::string target = path("ATLdov.dbm");
+    for (const auto &c : cases) {
+        writeFile(target, "former\r\n");
+        failingStep = c.step;
+        failingErrno = c.err;
+        try {
+            replaceFile(target, "new\r\n", faulty);
+            ADD_FAILURE() << c.name << ": saved";
+        } catch (const InOutError &error) {
+            EXPECT_EQ(error.code(), c.code) << c.name;
+            EXPECT_STREQ(error.what(), c.message) << c.name;
+        }
+        EXPECT_EQ(readFile(target), "former\r\n") << c.name;
+        EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" }) << c.name;
+    }
+}
+
+TEST_F(WindowsSave, RefusesAReadOnlyFileAndAFolder)
+{
+    writeFile(path("ATLdov.dbm"), "former\r\n");
+    ::SetFileAttributesW(port::widePath(path("ATLdov.dbm")).c_str(), FILE_ATTRIBUTE_READONLY);
+    fs::create_directory(path("BOSdov.dbm"));
+    for (const char *name : { "ATLdov.dbm", "BOSdov.dbm" }) {
+        try {
+            replaceFile(path(name), "new\r\n");
+            ADD_FAILURE() << name << ": saved";
+        } catch (const InOutError &error) {
+            EXPECT_EQ(error.code(), 5) << name;
+        }
+    }
+    EXPECT_EQ(readFile(path("ATLdov.dbm")), "former\r\n");
+    EXPECT_EQ(entries(), (std::set<std::string> { "ATLdov.dbm", "BOSdov.dbm" }));
+    ::SetFileAttributesW(port::widePath(path("ATLdov.dbm")).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The file open without any sharing, as a program that reads it may hold it.
+HANDLE holdOpen(const std::string &file)
+{
+    return ::CreateFileW(port::widePath(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(WindowsSave, AFileHeldOpenIsReportedByName)
+{
+    const std::string target = path("ATLdov.dbm");
+    writeFile(target, "former\r\n");
+    const HANDLE held = holdOpen(target);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    try {
+        replaceFile(target, "new\r\n");
+        ADD_FAILURE() << "saved over a file held open";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.what(),
+                  "The file " + target + " is in use by another program and could not be replaced");
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ(readFile(target), "former\r\n");
+    EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
+}
+
+TEST_F(WindowsSave, AFileHeldOpenForAMomentIsWaitedFor)
+{
+    const std::string target = path("ATLdov.dbm");
+    writeFile(target, "former\r\n");
+    const HANDLE held = holdOpen(target);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::CloseHandle(held);
+    });
+    EXPECT_NO_THROW(replaceFile(target, "new\r\n"));
+    release.join();
+    EXPECT_EQ(readFile(target), "new\r\n");
+    EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
+}
+
+TEST_F(WindowsSave, PathsLongerThan260CharactersAndNotInEnglish)
+{
+    // Five folders of 60 letters: well past the classic limit of 260 characters.
+    std::string folder = m_temp.path().string();
+    for (int level = 0; level < 5; ++level) {
+        folder += "\\" + std::string(50, char('a' + level)) + "Жё";
+        ASSERT_TRUE(::CreateDirectoryW(port::widePath(folder).c_str(), nullptr)) << folder;
+    }
+    const std::string target = folder + "\\ЖЁЛdov.dbm";
+    ASSERT_GT(target.size(), 300u);
+    replaceFile(target, "first\r\n");
+    replaceFile(target, "second\r\n");
+    const HANDLE file = ::CreateFileW(port::widePath(target).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char bytes[64];
+    DWORD got = 0;
+    ::ReadFile(file, bytes, sizeof bytes, &got, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(std::string(bytes, got), "second\r\n");
+}
+
+// The id of a process that has ended: this program, started again to do nothing.
+DWORD endedProcess()
+{
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=none";
+    STARTUPINFOW startup { sizeof startup };
+    PROCESS_INFORMATION process;
+    if (!::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &process))
+        return 0;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+
+TEST_F(WindowsSave, RemovesOnlyLeftoversOfEndedSaves)
+{
+    const DWORD ended = endedProcess();
+    ASSERT_NE(ended, 0u);
+    const std::string dead = ".quindle-" + std::to_string(ended) + "-";
+    const std::string alive = ".quindle-" + std::to_string(::GetCurrentProcessId()) + "-";
+    writeFile(path(dead + "aaaaaaaa"), "killed save");
+    writeFile(path(dead + "bbbbbbbb"), "read-only");
+    ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_READONLY);
+    fs::create_directory(path(dead + "cccccccc"));
+    writeFile(path(alive + "dddddddd"), "a save still running");
+    writeFile(path(dead + "eeeeeee"), "not a temporary name");
+    writeFile(path("ATLdov.dbm"), "lineup");
+
+    EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
+    EXPECT_EQ(entries(), (std::set<std::string> { dead + "bbbbbbbb", dead + "cccccccc",
+                                                  alive + "dddddddd", dead + "eeeeeee",
+                                                  "ATLdov.dbm" }));
+    ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A save removes them too.
+    writeFile(path(dead + "ffffffff"), "killed save");
+    replaceFile(path("ATLdov.dbm"), "new");
+    EXPECT_FALSE(fs::exists(path(dead + "ffffffff")));
+}
+
+} // namespace
+} // namespace quindle
