@@ -22,12 +22,14 @@ qt_version=6.4.2
 # Windows and offscreen platforms (the offscreen one draws with FreeType, Qt's own copy) and
 # the Windows style, linked statically with the MinGW runtime so that quindle.exe needs no DLL.
 # Debian's source has the tablet library's headers removed. Direct2D stays on: the windows
-# platform of Qt 6.4 does not link without it.
+# platform of Qt 6.4 does not link without it; and it does not compile with OpenGL off unless
+# the OpenGL it would load at run time is off too.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON
     -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no
     -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_pkg_config=OFF
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
@@ -51,10 +53,13 @@ install_missing() {
 build_qt() {
     [ -e "$qt_prefix/.complete" ] && return 0
     quindle_add_source_entry
+    # A build that was interrupted goes on where it stopped.
     local work="$cache/qt-build-$qt_key"
-    rm -rf "$work" && mkdir -p "$work" && cp "$root/cmake/mingw-w64-x86_64.cmake" "$work/"
-    (cd "$work" && apt-get source --download-only "qt6-base=$(qt_source_version)" \
-        && dpkg-source -x qt6-base_*.dsc source)
+    if [ ! -e "$work/source/.unpacked" ]; then
+        rm -rf "$work" && mkdir -p "$work"
+        (cd "$work" && apt-get source --download-only "qt6-base=$(qt_source_version)" \
+            && dpkg-source -x qt6-base_*.dsc source && touch source/.unpacked)
+    fi
     mkdir -p "$qt_prefix"
     cp "$root/cmake/mingw-w64-x86_64.cmake" "$qt_prefix/toolchain.cmake"
     cmake -S "$work/source" -B "$work/build" -G Ninja \

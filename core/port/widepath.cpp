@@ -32,6 +32,14 @@ std::wstring wide(std::string_view utf8)
 std::wstring widePath(std::string_view path)
 {
     std::wstring text = wide(path);
+    // No Windows file system takes a name of more than 255 characters; refused here, it is
+    // refused alike on every one of them (and under Wine, whose files are a Linux system's).
+    std::size_t name = 0;
+    for (const wchar_t c : text) {
+        name = c == L'\\' || c == L'/' ? 0 : name + 1;
+        if (name > 255)
+            throw inOutErrorFromErrno(ENAMETOOLONG, false);
+    }
     if (text.size() < kClassicLimit || text.starts_with(L"\\\\?\\"))
         return text;
     const DWORD size = ::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
@@ -63,10 +71,12 @@ int errnoFromWindows(unsigned long error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
+        return ENOENT;
+    // The codes a lineup's errors carry are Windows's own: "path not found" is 3 whether the
+    // file was to be read or written.
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_NETPATH:
     case ERROR_INVALID_DRIVE:
-        return ENOENT;
     case ERROR_DIRECTORY:
         return ENOTDIR;
     case ERROR_FILENAME_EXCED_RANGE:

@@ -12,14 +12,15 @@ namespace quindle::port {
 
 // `path` (UTF-8, with / or \ between names) as the wide calls take it. A path too long for the
 // classic limit of 260 characters is made absolute and marked "\\?\" so that it is taken whole.
-// Throws InOutError 3, as a name too long does on Linux, for a text that is not UTF-8.
+// Throws InOutError 3, as a name too long does on Linux, for a name of more than 255 characters
+// and for a text that is not UTF-8.
 std::wstring widePath(std::string_view path);
 
 // A name from the system, as UTF-8.
 std::string narrowName(std::wstring_view name);
 
 // The errno value that reads as the Windows error `error` reads (ERROR_FILE_NOT_FOUND is ENOENT,
-// ERROR_ACCESS_DENIED is EACCES, a full disk ENOSPC, a file in use EBUSY, ...); EIO for the rest.
+// ERROR_PATH_NOT_FOUND is ENOTDIR, ERROR_ACCESS_DENIED is EACCES, a full disk ENOSPC, a file in use EBUSY, ...); EIO for the rest.
 int errnoFromWindows(unsigned long error);
 
 } // namespace quindle::port

@@ -52,7 +52,9 @@ TEST(InOutCodeFromErrno, MapsTheSystemErrorsOntoTheRuntimeCodes)
         { "read-only file system", EROFS, false, 5, "File access denied" },
         { "a folder", EISDIR, true, 5, "File access denied" },
         { "disk full", ENOSPC, false, 112, "I/O error 112" },
+#ifdef EDQUOT // not on Windows
         { "quota exceeded", EDQUOT, false, 112, "I/O error 112" },
+#endif
         { "low-level I/O", EIO, true, EIO, "I/O error 5" },
         { "busy", EBUSY, false, EBUSY, "I/O error 16" },
     };

@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path &path)
+std::string readFile(std::string_view utf8)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(test::utf8Path(utf8), std::ios::binary);
     return { std::istreambuf_iterator<char>(in), {} };
 }
 
@@ -58,7 +58,7 @@ std::string asSavedFile(const std::string &utf8)
 
 std::string fixture(const char *name)
 {
-    return readFile(fs::path(QUINDLE_TEST_DATA) / name);
+    return readFile(std::string(QUINDLE_TEST_DATA) + "/" + name);
 }
 
 // Each test works in a fresh folder of its own, which is the working directory meanwhile.

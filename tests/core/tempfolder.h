@@ -8,9 +8,22 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace quindle::test {
+
+// A path from UTF-8 text and back, on every system: Windows takes a narrow path in its ANSI code
+// page, which mangles UTF-8.
+inline std::filesystem::path utf8Path(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string utf8Name(const std::filesystem::path &path)
+{
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
 
 // A new folder under the system's temporary folder, removed with all it holds when the object
 // goes. With `enter`, it is the working directory meanwhile.
@@ -54,7 +67,7 @@ public:
     {
         std::set<std::string> names;
         for (const auto &entry : std::filesystem::directory_iterator(m_path))
-            names.insert(entry.path().filename().string());
+            names.insert(utf8Name(entry.path().filename()));
         return names;
     }
 
