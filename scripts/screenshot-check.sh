@@ -14,24 +14,20 @@
 #                         into G1 and G2, which are marked;
 #   roster-window         the roster window after "ростер команды" is clicked;
 #   roster-window-sorted  the same after a click on its heading "пас".
-# A pixel counts as different when a colour channel differs by more than 10%, and a picture
-# fails when more than 0.05% of its pixels do (422 of the lineup window's).
-# That leaves room for a blinking caret and slightly different glyph edges, not for a control
-# that moved: a button one pixel to the side changes about 470 pixels, a list one pixel down
-# about 1,200. A failed picture is kept as
+# Pictures are compared as scripts/xsession.sh describes; a failed picture is kept as
 # build-dir/screenshot-<name>.png beside its difference, build-dir/screenshot-<name>-diff.png.
 #
 # --update writes the pictures to docs/ instead; look at them before committing them.
 # Exits 77 (a skipped test for CTest) when Xvfb, xdotool or ImageMagick is missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/xsession.sh"
 update=false
 if [ "${1:-}" = "--update" ]; then
     update=true
     shift
 fi
 build="$(cd "${1:-$root/build}" && pwd)"
-tolerance_per_10000=5
 
 for tool in Xvfb xdotool import compare convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -56,20 +52,7 @@ cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 mkdir "$tmp/work"
 cp "$root/demo/bazaplayers.dbm" "$tmp/work/"
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$tmp/display" \
-    2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$tmp/display" ]; then
-    cat "$tmp/xvfb.log" >&2
-    echo "screenshot-check: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+start_xvfb
 
 # Nothing of the desktop the script is run from may change the look: no scaling, no platform
 # theme, the xcb platform even where the tests run offscreen.
@@ -86,68 +69,12 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 ) >"$tmp/quindle.log" 2>&1 &
 app_pid=$!
 
-# Waits for a visible window whose title matches, and prints its id.
-find_window() {
-    if ! timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; then
-        cat "$tmp/quindle.log" >&2
-        echo "screenshot-check: no window '$1' appeared" >&2
-        return 1
-    fi
-}
-
-# Takes the screen until two pictures in a row agree, so that the window has finished painting
-# (a blinking caret may differ), and crops `geometry` out of it into `out`.
-capture() {
-    local geometry="$1" out="$2" previous="$tmp/previous.png" differ
-    rm -f "$previous"
-    for _ in $(seq 30); do
-        sleep 0.3
-        import -window root -crop "$geometry" +repage "$out"
-        if [ -f "$previous" ]; then
-            differ="$(compare -metric AE -fuzz 10% "$previous" "$out" null: 2>&1 || true)"
-            if [ "$(awk '{ printf "%d", $1 }' <<<"$differ")" -le 40 ]; then
-                return 0
-            fi
-        fi
-        cp "$out" "$previous"
-    done
-    echo "screenshot-check: the screen did not settle" >&2
-    return 1
-}
-
-failed=()
 # Compares a picture with its reference in docs/, or replaces the reference with --update.
 check() {
-    local name="$1" shot="$2" reference="$root/docs/$1.png"
-    if $update; then
-        convert "$shot" -strip -define png:exclude-chunks=date,time "$reference"
-        echo "screenshot-check: wrote ${reference#"$root"/}"
-        return 0
-    fi
-    local diff="$build/screenshot-$name-diff.png" result differ pixels limit
-    pixels=$(($(identify -format '%w*%h' "$shot")))
-    limit=$((pixels * tolerance_per_10000 / 10000))
-    if [ ! -f "$reference" ]; then
-        echo "screenshot-check: $name: no reference ${reference#"$root"/}" >&2
-        failed+=("$name")
-    elif ! result="$(compare -metric AE -fuzz 10% "$reference" "$shot" "$diff" 2>&1)" \
-        && ! [[ "$result" =~ ^[0-9.e+]+$ ]]; then
-        echo "screenshot-check: $name: $result" >&2
-        failed+=("$name")
-    else
-        differ="$(awk '{ printf "%d", $1 }' <<<"$result")"
-        echo "screenshot-check: $name: $differ of $pixels pixels differ (at most $limit allowed)"
-        if [ "$differ" -le "$limit" ]; then
-            rm -f "$diff"
-            return 0
-        fi
-        failed+=("$name")
-    fi
-    cp "$shot" "$build/screenshot-$name.png"
-    echo "screenshot-check: $name: kept $build/screenshot-$name.png and $diff" >&2
+    check_picture "$1" "$2" "$root/docs/$1.png" "$build" "$update"
 }
 
-lineup="$(find_window '^Hoopvale - Quindle')"
+lineup="$(find_window '^Hoopvale - Quindle' "$tmp/quindle.log")"
 capture 931x907+221+0 "$tmp/lineup.png"
 check lineup-window "$tmp/lineup.png"
 
@@ -166,7 +93,7 @@ capture 931x907+221+0 "$tmp/lineup-clash.png"
 check lineup-window-clash "$tmp/lineup-clash.png"
 
 xdotool mousemove --window "$lineup" 66 491 click 1
-roster="$(find_window '^ростер ATL$')"
+roster="$(find_window '^ростер ATL$' "$tmp/quindle.log")"
 read -r x y width height < <(xdotool getwindowgeometry --shell "$roster" \
     | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 } END { print "" }')
 capture "${width}x${height}+${x}+${y}" "$tmp/roster.png"

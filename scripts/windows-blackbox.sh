@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# quindle.exe as a Windows user meets it, under Wine on a virtual display, held against the
+# Linux build driven by the same keys:
+#
+#   scripts/windows-blackbox.sh [--update] LINUX-BUILD-DIR QUINDLE-EXE
+#
+# Each program runs alone in a folder holding a copy of the demo database (quindle.exe copied
+# there, as a user puts it in the game's folder). Each is driven alike: "ATL" typed into the club
+# list, "X" into G1's and G2's player lists (the demo's Xavier Langridge), then a click on
+# "сохранить данные". The two ATLdov.dbm files must be byte for byte the same. The Windows
+# lineup window as it opens is compared with docs/lineup-window-windows.png as
+# scripts/xsession.sh describes (--update writes it instead; look at it before committing it).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/xsession.sh"
+update=false
+if [ "${1:-}" = "--update" ]; then
+    update=true
+    shift
+fi
+linux_build="$(cd "$1" && pwd)"
+exe="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+
+tmp="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    for pid in $app_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+start_xvfb
+for side in linux windows; do
+    mkdir "$tmp/$side"
+    cp "$root/demo/bazaplayers.dbm" "$tmp/$side/"
+done
+cp "$exe" "$tmp/windows/quindle.exe"
+
+# Types the lineup into the window and saves it. Window coordinates: the club list at 8,55 in
+# the control panel at 0,455, the save button at 8,98 there; G1's and G2's player lists at
+# 16,16 in their groups at 92,8 and 308,8.
+drive() {
+    local window="$1"
+    xdotool mousemove --window "$window" 100 520 click 1
+    xdotool key ctrl+a
+    xdotool type --delay 50 ATL
+    for x in 176 392; do
+        xdotool mousemove --window "$window" "$x" 34 click 1
+        xdotool key ctrl+a
+        xdotool type --delay 50 X
+    done
+    xdotool mousemove --window "$window" 66 565 click 1
+}
+
+# Waits until the save has put the lineup file in place (it appears whole, by a rename).
+wait_for_lineup() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "windows-blackbox: no $1 was saved" >&2
+    return 1
+}
+
+stop_app() {
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+# Nothing of the desktop the script is run from may change the look or the platform.
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORMTHEME \
+    QT_STYLE_OVERRIDE
+
+(cd "$tmp/linux" && exec env QT_QPA_PLATFORM=xcb "$linux_build/app/quindle") \
+    >"$tmp/linux.log" 2>&1 &
+app_pid=$!
+window="$(find_window '^Hoopvale - Quindle' "$tmp/linux.log")"
+sleep 1
+drive "$window"
+wait_for_lineup "$tmp/linux/ATLdov.dbm"
+stop_app
+
+(cd "$tmp/windows" && exec "$root/scripts/wine-run.sh" quindle.exe) >"$tmp/windows.log" 2>&1 &
+app_pid=$!
+# Wine's first start in a new prefix takes a while.
+window="$(xsession_wait=120 find_window '^Hoopvale - Quindle' "$tmp/windows.log")"
+read -r x y width height < <(xdotool getwindowgeometry --shell "$window" \
+    | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 } END { print "" }')
+echo "windows-blackbox: the lineup window stands at $x,$y, ${width}x${height}"
+capture "${width}x${height}+${x}+${y}" "$tmp/lineup.png"
+check_picture lineup-window-windows "$tmp/lineup.png" "$root/docs/lineup-window-windows.png" \
+    "$(dirname "$exe")" "$update"
+drive "$window"
+wait_for_lineup "$tmp/windows/ATLdov.dbm"
+sleep 0.5
+stop_app
+
+if ! cmp "$tmp/linux/ATLdov.dbm" "$tmp/windows/ATLdov.dbm"; then
+    cp "$tmp/linux/ATLdov.dbm" "$(dirname "$exe")/ATLdov-linux.dbm"
+    cp "$tmp/windows/ATLdov.dbm" "$(dirname "$exe")/ATLdov-windows.dbm"
+    echo "windows-blackbox: the two lineup files differ (kept beside $exe)" >&2
+    failed+=(lineup-file)
+else
+    echo "windows-blackbox: ATLdov.dbm is the same from both builds ($(wc -l <"$tmp/linux/ATLdov.dbm") lines)"
+fi
+grep -c "Xavier Langridge" "$tmp/windows/ATLdov.dbm" >/dev/null \
+    || { echo "windows-blackbox: the saved lineup holds no picked player" >&2; failed+=(picks); }
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "windows-blackbox: FAILED: ${failed[*]}" >&2
+    exit 1
+fi
