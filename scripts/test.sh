@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quindle and runs every test, headless: the test suite, then
-# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer with a leak check
-# of a whole session, then every fuzz target for QUINDLE_FUZZ_SECONDS seconds (default 60; 0
-# leaves the fuzzing out).
+# the Windows build with its tests under Wine (scripts/windows.sh; the first run builds Qt for
+# Windows, about an hour), then the same suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer with a leak check of a whole session, then every fuzz target for
+# QUINDLE_FUZZ_SECONDS seconds (default 60; 0 leaves the fuzzing out).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -13,6 +14,8 @@ jobs="$(nproc)"
 cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build-test" -j "$jobs"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
+
+QUINDLE_LINUX_BUILD="$root/build-test" "$root/scripts/windows.sh"
 
 # Qt itself is not instrumented, but its allocations are seen: LeakSanitizer stays on for every
 # test, with the reports from libraries that are not ours suppressed by name in lsan.supp. The

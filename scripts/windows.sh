@@ -5,7 +5,7 @@
 # the tests under Wine, drives quindle.exe through a save under Wine and Xvfb, and makes the
 # release zip in build-windows/.
 #
-#   scripts/windows.sh [qt|build|test|zip]...   (no step: all of them, in this order)
+#   scripts/windows.sh [qt|build|test|zip|bench]...   (no step: qt build test zip)
 #
 # QUINDLE_WINDOWS_CACHE names the cache folder (default ~/.cache/quindle-windows). A built Qt
 # records the path of the toolchain file it was configured with, so that file is copied into
@@ -69,43 +69,110 @@ build_qt() {
         "${qt_options[@]}"
     cmake --build "$work/build" -j "$jobs"
     cmake --install "$work/build"
+    # What the release says of Qt: its licences, and which source it was built from.
+    mkdir -p "$qt_prefix/licenses"
+    cp "$work/source/LICENSES/"*.txt "$qt_prefix/licenses/"
+    rm -f "$qt_prefix/licenses/LicenseRef-Qt-Commercial.txt" # the Qt we build is not that one
+    qt_source_version >"$qt_prefix/licenses/source-version"
     touch "$qt_prefix/.complete"
     rm -rf "$work"
 }
 
 # GoogleTest from Debian's own source of it, built with the same toolchain.
 gtest_version="$(dpkg-query -W -f='${Version}' googletest 2>/dev/null || true)"
-gtest_prefix="$cache/googletest-$gtest_version-$qt_key"
+gtest_mark="$qt_prefix/.googletest-$gtest_version"
 
 build_googletest() {
-    [ -e "$gtest_prefix/.complete" ] && return 0
+    [ -e "$gtest_mark" ] && return 0
     local work="$cache/googletest-build"
     rm -rf "$work"
+    # Installed beside Qt, where Qt's toolchain file lets a cross build find packages.
     cmake -S /usr/src/googletest -B "$work" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
     cmake --build "$work" -j "$jobs"
     cmake --install "$work"
-    touch "$gtest_prefix/.complete"
+    touch "$gtest_mark"
     rm -rf "$work"
 }
 
-# The court picture is decoded at build time by a small Qt program, built for this machine.
-build_host_tools() {
-    cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    cmake --build "$build/host" -j "$jobs" --target rawpicture
+# A build of the program for this machine: its court picture decoder runs while the Windows
+# build is made, its program is the one the black-box run holds quindle.exe against, and its
+# process timer runs the start-up benchmark. QUINDLE_LINUX_BUILD names one already made (the
+# test command's); else it is made in build-windows/host.
+linux_build="${QUINDLE_LINUX_BUILD:-$build/host}"
+build_host() {
+    [ -n "${QUINDLE_LINUX_BUILD:-}" ] && [ "$#" -eq 0 ] && return 0
+    cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DQUINDLE_BUILD_BENCH=ON >/dev/null
+    cmake --build "$build/host" -j "$jobs" --target rawpicture quindle "$@"
 }
 
 build_program() {
     build_googletest
-    build_host_tools
+    build_host
     cmake -S "$root" -B "$build/exe" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$gtest_prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
-        -DQUINDLE_HOST_RAWPICTURE="$build/host/ui/rawpicture" \
+        -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_BENCH=ON -DQUINDLE_HOST_ROOT=Z: \
+        -DQUINDLE_HOST_RAWPICTURE="$linux_build/ui/rawpicture" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh"
     cmake --build "$build/exe" -j "$jobs"
+}
+
+# Wine's first process in a fresh wineserver starts background services that inherit the
+# output of whatever started it, and would hold CTest's pipe open: they are started first.
+start_wine() {
+    export WINEPREFIX="$cache/wineprefix"
+    mkdir -p "$cache"
+    wineserver -p
+    "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+run_tests() {
+    start_wine
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build/exe" --output-on-failure -j "$jobs"
+    "$root/scripts/windows-blackbox.sh" "$linux_build" "$build/exe/app/quindle.exe"
+}
+
+# The release: quindle.exe stripped, a README for Windows users, the licence, and Qt's licences
+# with where its source comes from, all with Windows line ends.
+make_zip() {
+    local version name stage
+    version="$(sed -n 's/^project(quindle VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+    name="quindle-$version-windows-x64"
+    stage="$build/zip/$name"
+    rm -rf "$build/zip" && mkdir -p "$stage/licenses"
+    x86_64-w64-mingw32-strip -o "$stage/quindle.exe" "$build/exe/app/quindle.exe"
+    sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/README.txt"
+    sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+    sed -e 's/$/\r/' -e "s/@QT_SOURCE_VERSION@/$(cat "$qt_prefix/licenses/source-version")/" \
+        "$root/packaging/windows/Qt.txt" >"$stage/licenses/Qt.txt"
+    for licence in "$qt_prefix"/licenses/*.txt; do
+        sed 's/$/\r/' "$licence" >"$stage/licenses/Qt-$(basename "$licence")"
+    done
+    rm -f "$build/$name.zip"
+    (cd "$build/zip" && zip -q -9 -r -X "$build/$name.zip" "$name")
+    echo "windows.sh: $build/$name.zip, $(stat -c %s "$build/$name.zip") bytes" \
+        "(quindle.exe $(stat -c %s "$stage/quindle.exe") bytes)"
+}
+
+# Start-up under Wine, as whole processes side by side: the program until its lineup window has
+# been painted once, against an empty Qt window built the same way; headless, then on Xvfb with
+# Wine's own display driver.
+run_bench() {
+    build_host spawnbench
+    start_wine
+    local runs="${QUINDLE_BENCH_RUNS:-20}" work uibench="$build/exe/bench/uibench.exe"
+    work="$(mktemp -d)"
+    cp "$root/demo/bazaplayers.dbm" "$work/"
+    local wine=("$root/scripts/wine-run.sh" "$uibench")
+    echo "start-up under Wine, headless: median ms and peak KB of the program, then the empty window"
+    (cd "$work" && QT_QPA_PLATFORM=offscreen "$linux_build/bench/spawnbench" "$runs" \
+        "${wine[@]}" startup -- "${wine[@]}" empty)
+    echo "start-up under Wine on Xvfb"
+    (cd "$work" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$linux_build/bench/spawnbench" "$runs" "${wine[@]}" startup -- "${wine[@]}" empty)
+    rm -rf "$work"
 }
 
 steps=("$@")
@@ -114,6 +181,9 @@ for step in "${steps[@]}"; do
     case "$step" in
         qt) install_missing; build_qt ;;
         build) build_program ;;
+        test) run_tests ;;
+        zip) make_zip ;;
+        bench) run_bench ;;
         *) echo "windows.sh: unknown step $step" >&2; exit 2 ;;
     esac
 done
