@@ -22,10 +22,20 @@ constexpr int kEditIndent = 2; // text inside a list's edit field
 constexpr int kGroupCaptionLeft = 6; // where a group box caption, with its padding, begins
 constexpr int kGroupCaptionPad = 2;
 
+// Windows's own visual style where the system has one (a Windows build links it in), else
+// Fusion.
+QStyle *systemOrFusionStyle()
+{
+    const QString native = QStringLiteral("windowsvista");
+    return QStyleFactory::create(QStyleFactory::keys().contains(native, Qt::CaseInsensitive)
+                                         ? native
+                                         : QStringLiteral("Fusion"));
+}
+
 } // namespace
 
 WinStyle::WinStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    : QProxyStyle(systemOrFusionStyle())
 { }
 
 int WinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,

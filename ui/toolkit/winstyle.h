@@ -4,9 +4,9 @@
 
 namespace quindle::ui {
 
-// The look the windows are laid out for: Fusion with the metrics of the classic Windows
-// controls, so that a 49-pixel check box shows its whole caption and a 42-pixel drop-down
-// list its text beside a 17-pixel arrow button.
+// The look the windows are laid out for: the system's visual style on Windows, elsewhere Fusion,
+// with the metrics of the classic Windows controls, so that a 49-pixel check box shows its whole
+// caption and a 42-pixel drop-down list its text beside a 17-pixel arrow button.
 class WinStyle : public QProxyStyle
 {
     Q_OBJECT
