@@ -33,7 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb
+# Wine shrinks a window that, with the frame Windows would give it, is taller than the screen's
+# work area (on 1280x1024, to 931x753); a larger screen shows the whole window.
+start_xvfb 1920x1200
 for side in linux windows; do
     mkdir "$tmp/$side"
     cp "$root/demo/bazaplayers.dbm" "$tmp/$side/"
@@ -85,6 +87,14 @@ drive "$window"
 wait_for_lineup "$tmp/linux/ATLdov.dbm"
 stop_app
 
+# Wine's desktop process takes the screen's size from the display it was started on: a Wine
+# session started elsewhere (the window tests', with no display) is ended first, and this one
+# after the run.
+wine_session_end() {
+    WINEPREFIX="${WINEPREFIX:-${QUINDLE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quindle-windows}/wineprefix}" \
+        wineserver -k 2>/dev/null || true
+}
+wine_session_end
 (cd "$tmp/windows" && exec "$root/scripts/wine-run.sh" quindle.exe) >"$tmp/windows.log" 2>&1 &
 app_pid=$!
 # Wine's first start in a new prefix takes a while.
@@ -99,6 +109,7 @@ drive "$window"
 wait_for_lineup "$tmp/windows/ATLdov.dbm"
 sleep 0.5
 stop_app
+wine_session_end
 
 if ! cmp "$tmp/linux/ATLdov.dbm" "$tmp/windows/ATLdov.dbm"; then
     cp "$tmp/linux/ATLdov.dbm" "$(dirname "$exe")/ATLdov-linux.dbm"

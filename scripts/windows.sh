@@ -117,6 +117,8 @@ build_program() {
         -DQUINDLE_HOST_RAWPICTURE="$linux_build/ui/rawpicture" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh"
     cmake --build "$build/exe" -j "$jobs"
+    # What the user gets, and what the black-box run drives.
+    x86_64-w64-mingw32-strip -o "$build/quindle.exe" "$build/exe/app/quindle.exe"
 }
 
 # Wine's first process in a fresh wineserver starts background services that inherit the
@@ -124,17 +126,17 @@ build_program() {
 start_wine() {
     export WINEPREFIX="$cache/wineprefix"
     mkdir -p "$cache"
-    wineserver -p
+    wineserver -p 2>/dev/null || true # already running: that one is used
     "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 run_tests() {
     start_wine
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build/exe" --output-on-failure -j "$jobs"
-    "$root/scripts/windows-blackbox.sh" "$linux_build" "$build/exe/app/quindle.exe"
+    "$root/scripts/windows-blackbox.sh" "$linux_build" "$build/quindle.exe"
 }
 
-# The release: quindle.exe stripped, a README for Windows users, the licence, and Qt's licences
+# The release: quindle.exe, a README for Windows users, the licence, and Qt's licences
 # with where its source comes from, all with Windows line ends.
 make_zip() {
     local version name stage
@@ -142,7 +144,7 @@ make_zip() {
     name="quindle-$version-windows-x64"
     stage="$build/zip/$name"
     rm -rf "$build/zip" && mkdir -p "$stage/licenses"
-    x86_64-w64-mingw32-strip -o "$stage/quindle.exe" "$build/exe/app/quindle.exe"
+    cp "$build/quindle.exe" "$stage/"
     sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/README.txt"
     sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
     sed -e 's/$/\r/' -e "s/@QT_SOURCE_VERSION@/$(cat "$qt_prefix/licenses/source-version")/" \

@@ -1,6 +1,7 @@
 # What the scripts that drive a program on a virtual display share. Sourced; expects $tmp (a
 # temporary folder of the caller's, removed by it) and sets DISPLAY.
-#   start_xvfb                       a display of its own, 1280x1024, 96 dpi, no window manager
+#   start_xvfb [SIZE]                a display of its own, 1280x1024 unless SIZE says otherwise,
+#                                    96 dpi, no window manager
 #   find_window TITLE-REGEX [LOG]    waits for a visible window and prints its id
 #   capture GEOMETRY OUT             the screen once it has settled, cropped
 #   check_picture NAME SHOT REFERENCE BUILD-DIR UPDATE   compares with a reference picture
@@ -15,7 +16,7 @@ failed=()
 
 start_xvfb() {
     # Xvfb picks a free display and writes its number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$tmp/display" \
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -dpi 96 -nolisten tcp 3>"$tmp/display" \
         2>"$tmp/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,6 +383,10 @@ void LineupWindowTest::courtShowsThroughStarterGroups()
 void LineupWindowTest::courtIsThePictureAsDrawn()
 {
     // The program holds the court already decoded; it must be the drawn picture, pixel for pixel.
+    // A Qt built without a JPEG reader (the Windows build's) holds the picture the build machine
+    // decoded, which that machine's own run of this test checks.
+    if (!QImageReader::supportedImageFormats().contains("jpeg"))
+        QSKIP("this Qt reads no JPEG");
     const QImage drawn(QStringLiteral(QUINDLE_TEST_DATA "/../../assets/court.jpg"));
     QVERIFY(!drawn.isNull());
     const QImage shown = windows->form1->Image1->pixmap().toImage();

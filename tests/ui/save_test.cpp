@@ -92,7 +92,8 @@ void SaveTest::refusedSaveLogsNothing_data()
         << QString::fromUtf8("AT\0L", 4) << 0 << ""
         << "The field ComboBox156 (команда) holds a zero character";
     QTest::newRow("club too long for a file name") << QString(300, u'A') << 0 << ""
-                                                   << "The club name is too long: 300 bytes";
+                                                   // bytes, or characters on Windows
+                                                   << "The club name is too long: 300 ";
 }
 
 void SaveTest::refusedSaveLogsNothing()
