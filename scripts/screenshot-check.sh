@@ -37,16 +37,7 @@ for tool in Xvfb xdotool import compare convert; do
 done
 
 tmp="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    for pid in $app_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap xsession_cleanup EXIT
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 mkdir "$tmp/work"
@@ -78,20 +69,11 @@ lineup="$(find_window '^Hoopvale - Quindle' "$tmp/quindle.log")"
 capture 931x907+221+0 "$tmp/lineup.png"
 check lineup-window "$tmp/lineup.png"
 
-# The club list stands at 8,55 in the control panel at 0,455; the team-roster button at 8,24.
-xdotool mousemove --window "$lineup" 100 520 click 1
-xdotool key ctrl+a
-xdotool type --delay 50 ATL
-# G1's and G2's player lists stand at 16,16 in their groups at 92,8 and 308,8; X completes to
-# the demo's Xavier Langridge in both.
-for x in 176 392; do
-    xdotool mousemove --window "$lineup" "$x" 34 click 1
-    xdotool key ctrl+a
-    xdotool type --delay 50 X
-done
+type_clashing_picks "$lineup"
 capture 931x907+221+0 "$tmp/lineup-clash.png"
 check lineup-window-clash "$tmp/lineup-clash.png"
 
+# The team-roster button stands at 8,24 in the control panel at 0,455.
 xdotool mousemove --window "$lineup" 66 491 click 1
 roster="$(find_window '^ростер ATL$' "$tmp/quindle.log")"
 read -r x y width height < <(xdotool getwindowgeometry --shell "$roster" \

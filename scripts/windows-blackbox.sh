@@ -22,16 +22,7 @@ linux_build="$(cd "$1" && pwd)"
 exe="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 
 tmp="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    for pid in $app_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap xsession_cleanup EXIT
 
 # Wine shrinks a window that, with the frame Windows would give it, is taller than the screen's
 # work area (on 1280x1024, to 931x753); a larger screen shows the whole window.
@@ -42,20 +33,11 @@ for side in linux windows; do
 done
 cp "$exe" "$tmp/windows/quindle.exe"
 
-# Types the lineup into the window and saves it. Window coordinates: the club list at 8,55 in
-# the control panel at 0,455, the save button at 8,98 there; G1's and G2's player lists at
-# 16,16 in their groups at 92,8 and 308,8.
+# Types the lineup into the window and saves it: the save button stands at 8,98 in the control
+# panel at 0,455.
 drive() {
-    local window="$1"
-    xdotool mousemove --window "$window" 100 520 click 1
-    xdotool key ctrl+a
-    xdotool type --delay 50 ATL
-    for x in 176 392; do
-        xdotool mousemove --window "$window" "$x" 34 click 1
-        xdotool key ctrl+a
-        xdotool type --delay 50 X
-    done
-    xdotool mousemove --window "$window" 66 565 click 1
+    type_clashing_picks "$1"
+    xdotool mousemove --window "$1" 66 565 click 1
 }
 
 # Waits until the save has put the lineup file in place (it appears whole, by a rename).

@@ -1,9 +1,11 @@
 # What the scripts that drive a program on a virtual display share. Sourced; expects $tmp (a
-# temporary folder of the caller's, removed by it) and sets DISPLAY.
+# temporary folder of the caller's, which xsession_cleanup removes) and sets DISPLAY.
 #   start_xvfb [SIZE]                a display of its own, 1280x1024 unless SIZE says otherwise,
 #                                    96 dpi, no window manager
 #   find_window TITLE-REGEX [LOG]    waits for a visible window and prints its id
 #   capture GEOMETRY OUT             the screen once it has settled, cropped
+#   type_clashing_picks WINDOW       types ATL into the lineup window's club list and the same
+#                                    player into G1 and G2
 #   check_picture NAME SHOT REFERENCE BUILD-DIR UPDATE   compares with a reference picture
 #                                    (or writes it, UPDATE=true), adding NAME to failed[] if not
 # A pixel counts as different when a colour channel differs by more than 10%, and a picture
@@ -13,6 +15,17 @@
 
 xsession_tolerance_per_10000=5
 failed=()
+xvfb_pid=""
+app_pid=""
+
+# Ends the program ($app_pid) and the display, and removes $tmp: the callers' exit trap.
+xsession_cleanup() {
+    for pid in $app_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$tmp"
+}
 
 start_xvfb() {
     # Xvfb picks a free display and writes its number once it accepts connections.
@@ -38,6 +51,21 @@ find_window() {
         echo "$(basename "$0"): no window '$1' appeared" >&2
         return 1
     fi
+}
+
+# Window coordinates: the club list stands at 8,55 in the control panel at 0,455; G1's and G2's
+# player lists at 16,16 in their groups at 92,8 and 308,8. X completes to the demo's Xavier
+# Langridge in both.
+type_clashing_picks() {
+    local window="$1"
+    xdotool mousemove --window "$window" 100 520 click 1
+    xdotool key ctrl+a
+    xdotool type --delay 50 ATL
+    for x in 176 392; do
+        xdotool mousemove --window "$window" "$x" 34 click 1
+        xdotool key ctrl+a
+        xdotool type --delay 50 X
+    done
 }
 
 # Takes the screen until two pictures in a row agree, so that the window has finished painting

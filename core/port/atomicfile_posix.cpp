@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/port/env.h"
+#include "core/port/savesteps.h"
 #include "core/port/tempname.h"
 
 #include <cerrno>
@@ -32,10 +33,7 @@ int systemLink(int fd, const char *path)
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 
-[[noreturn]] void fail(int err)
-{
-    throw inOutErrorFromErrno(err, false);
-}
+using port::failSave;
 
 // The folder part of `path`, ending in '/', or nothing for a name in the working directory.
 std::string folderPrefix(const std::string &path)
@@ -144,7 +142,7 @@ public:
             const int err = errno;
             m_path.clear();
             if ((err != EEXIST && err != EINTR) || attempt == 99)
-                fail(err);
+                failSave(err);
         }
         remember();
     }
@@ -184,32 +182,13 @@ public:
                 return false;
             }
             if ((err != EEXIST && err != EINTR) || attempt == 99)
-                fail(err);
+                failSave(err);
         }
     }
 
-    void writeAll(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t written = m_ops.write(m_fd, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno);
-            }
-            // A write that takes nothing would loop for ever; the device is full for us.
-            if (written == 0)
-                fail(ENOSPC);
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
+    void writeAll(std::string_view bytes) { port::writeAll(m_ops, m_fd, bytes); }
 
-    // Flushes the content to disk: a full disk often shows itself only here.
-    void sync()
-    {
-        if (m_ops.fsync(m_fd) != 0)
-            fail(errno);
-    }
+    void sync() { port::flushToDisk(m_ops, m_fd); }
 
     // Takes over the owner (where allowed) and the permission bits of the file being replaced.
     void copyPermissions(const struct stat &former)
@@ -222,21 +201,15 @@ public:
             }
         }
         if (::fchmod(m_fd, former.st_mode & 07777) != 0)
-            fail(errno);
+            failSave(errno);
     }
 
-    void close()
-    {
-        const int fd = m_fd;
-        m_fd = -1; // closed even when close reports an error: never close it twice
-        if (m_ops.close(fd) != 0)
-            fail(errno);
-    }
+    void close() { port::closeFile(m_ops, m_fd); }
 
     void renameTo(const std::string &path)
     {
         if (m_ops.rename(m_path.c_str(), path.c_str()) != 0)
-            fail(errno);
+            failSave(errno);
         m_renamed = true;
     }
 
@@ -278,14 +251,14 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     struct stat former;
     const bool exists = ::stat(path.c_str(), &former) == 0;
     if (!exists && errno != ENOENT)
-        fail(errno); // a name too long, a folder in the path that is a file, ...
+        failSave(errno); // a name too long, a folder in the path that is a file, ...
     if (exists) {
         if (S_ISDIR(former.st_mode))
-            fail(EISDIR);
+            failSave(EISDIR);
         // Replacing by rename needs only the folder's permission; a file the user may not
         // write stays protected as it would be if it were overwritten in place.
         if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-            fail(errno);
+            failSave(errno);
     }
 
     const std::string prefix = folderPrefix(path);

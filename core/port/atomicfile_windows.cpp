@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/port/env.h"
+#include "core/port/savesteps.h"
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
 
@@ -26,10 +27,7 @@ namespace {
 using port::errnoFromWindows;
 using port::widePath;
 
-[[noreturn]] void fail(int err)
-{
-    throw inOutErrorFromErrno(err, false);
-}
+using port::failSave;
 
 int failedCall()
 {
@@ -167,7 +165,7 @@ public:
             const int err = errno;
             m_path.clear();
             if ((err != EEXIST && err != EINTR) || attempt == 99)
-                fail(err);
+                failSave(err);
         }
     }
 
@@ -182,35 +180,11 @@ public:
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
-    void writeAll(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t written = m_ops.write(m_fd, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno);
-            }
-            if (written == 0)
-                fail(ENOSPC);
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
+    void writeAll(std::string_view bytes) { port::writeAll(m_ops, m_fd, bytes); }
 
-    // Flushes the content to disk: a full disk often shows itself only here.
-    void sync()
-    {
-        if (m_ops.fsync(m_fd) != 0)
-            fail(errno);
-    }
+    void sync() { port::flushToDisk(m_ops, m_fd); }
 
-    void close()
-    {
-        const int fd = m_fd;
-        m_fd = -1; // closed even when close reports an error: never close it twice
-        if (m_ops.close(fd) != 0)
-            fail(errno);
-    }
+    void close() { port::closeFile(m_ops, m_fd); }
 
     // Moves the file over `path`. A target another program holds open refuses to be replaced
     // (a sharing violation, or access denied while it is open without sharing its deletion):
@@ -226,7 +200,7 @@ public:
             const int err = errno;
             const bool held = err == EBUSY || (err == EACCES && replacing);
             if (!held)
-                fail(err);
+                failSave(err);
             if (std::chrono::steady_clock::now() >= giveUp)
                 throw RuntimeError("The file " + path
                                    + " is in use by another program and could not be replaced");
@@ -266,13 +240,13 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     if (!exists) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND)
-            fail(errnoFromWindows(error)); // a missing folder, a name too long, ...
+            failSave(errnoFromWindows(error)); // a missing folder, a name too long, ...
     } else {
         if (former.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            fail(EISDIR);
+            failSave(EISDIR);
         // A read-only file stays protected as it would be if it were overwritten in place.
         if (former.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            fail(EACCES);
+            failSave(EACCES);
     }
 
     const std::string prefix = folderPrefix(path);
