@@ -101,16 +101,15 @@ build_googletest() {
 # process timer runs the start-up benchmark. QUINDLE_LINUX_BUILD names one already made (the
 # test command's); else it is made in build-windows/host.
 linux_build="${QUINDLE_LINUX_BUILD:-$build/host}"
-build_host() {
-    [ -n "${QUINDLE_LINUX_BUILD:-}" ] && [ "$#" -eq 0 ] && return 0
+build_host() { # targets...
     cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DQUINDLE_BUILD_BENCH=ON >/dev/null
-    cmake --build "$build/host" -j "$jobs" --target rawpicture quindle "$@"
+    cmake --build "$build/host" -j "$jobs" --target "$@"
 }
 
 build_program() {
     build_googletest
-    build_host
+    [ -n "${QUINDLE_LINUX_BUILD:-}" ] || build_host rawpicture quindle
     cmake -S "$root" -B "$build/exe" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_BENCH=ON -DQUINDLE_HOST_ROOT=Z: \
@@ -159,21 +158,30 @@ make_zip() {
 }
 
 # Start-up under Wine, as whole processes side by side: the program until its lineup window has
-# been painted once, against an empty Qt window built the same way; headless, then on Xvfb with
-# Wine's own display driver.
+# been painted once, against an empty Qt window built the same way (bench/uibench), 20 turns
+# each (QUINDLE_BENCH_RUNS), medians; headless, then on Xvfb with Wine's own display driver.
 run_bench() {
     build_host spawnbench
-    start_wine
-    local runs="${QUINDLE_BENCH_RUNS:-20}" work uibench="$build/exe/bench/uibench.exe"
+    echo "start-up under Wine, headless: median ms, median and largest peak KB;" \
+        "the program, then the empty window"
+    QT_QPA_PLATFORM=offscreen "$0" bench-session
+    echo "start-up under Wine on Xvfb"
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 96" "$0" bench-session
+}
+
+# One side of run_bench, in a Wine session of its own on the display it is given (a session
+# started elsewhere takes its screen from there), warmed up by one start first.
+bench_session() {
+    export WINEPREFIX="$cache/wineprefix"
+    local work uibench=("$root/scripts/wine-run.sh" "$build/exe/bench/uibench.exe")
     work="$(mktemp -d)"
     cp "$root/demo/bazaplayers.dbm" "$work/"
-    local wine=("$root/scripts/wine-run.sh" "$uibench")
-    echo "start-up under Wine, headless: median ms and peak KB of the program, then the empty window"
-    (cd "$work" && QT_QPA_PLATFORM=offscreen "$linux_build/bench/spawnbench" "$runs" \
-        "${wine[@]}" startup -- "${wine[@]}" empty)
-    echo "start-up under Wine on Xvfb"
-    (cd "$work" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$linux_build/bench/spawnbench" "$runs" "${wine[@]}" startup -- "${wine[@]}" empty)
+    wineserver -k 2>/dev/null || true
+    wineserver -p
+    (cd "$work" && "${uibench[@]}" empty >/dev/null 2>&1 \
+        && "$build/host/bench/spawnbench" "${QUINDLE_BENCH_RUNS:-20}" \
+            "${uibench[@]}" startup -- "${uibench[@]}" empty)
+    wineserver -k
     rm -rf "$work"
 }
 
@@ -186,6 +194,7 @@ for step in "${steps[@]}"; do
         test) run_tests ;;
         zip) make_zip ;;
         bench) run_bench ;;
+        bench-session) bench_session ;;
         *) echo "windows.sh: unknown step $step" >&2; exit 2 ;;
     esac
 done
