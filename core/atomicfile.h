@@ -59,8 +59,9 @@ void replaceFile(const std::string &path, std::string_view bytes,
 // is a temporary file's and carries the id of a process that no longer exists, and it is a plain
 // file of the user running this, with one link, and no permission bits a save never gives
 // (execute, set-id, sticky); on Windows, a plain file (no link of any kind, no read-only, system
-// or device mark) with one name, removed through the handle it was checked by. Anything else is left alone: another user's file, a hard link, the
-// file of a save still running. A folder that cannot be read is left as it is.
+// or device mark) with one name, removed through the handle it was checked by. Anything else is
+// left alone: another user's file, a hard link, the file of a save still running. A folder that
+// cannot be read is left as it is.
 int removeStaleTemporaryFiles(const std::string &folder = {});
 
 } // namespace quindle

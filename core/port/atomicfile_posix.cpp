@@ -35,13 +35,6 @@ int systemLink(int fd, const char *path)
 
 using port::failSave;
 
-// The folder part of `path`, ending in '/', or nothing for a name in the working directory.
-std::string folderPrefix(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Permission bits a save never gives its file: it writes text, never a program.
 constexpr mode_t kNeverGiven = 07777 & ~mode_t(0666);
 
@@ -132,18 +125,8 @@ public:
             // what is wrong, if anything.
             return;
         }
-        // A name clash can only come from another save of this process's id, a leftover of an
-        // earlier process; a few fresh names settle it.
-        for (int attempt = 0;; ++attempt) {
-            m_path = port::temporaryName(prefix);
-            m_fd = m_ops.open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (m_fd >= 0)
-                break;
-            const int err = errno;
-            m_path.clear();
-            if ((err != EEXIST && err != EINTR) || attempt == 99)
-                failSave(err);
-        }
+        m_fd = port::createTemporary(m_ops, prefix, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode,
+                                     m_path);
         remember();
     }
 
@@ -261,7 +244,7 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
             failSave(errno);
     }
 
-    const std::string prefix = folderPrefix(path);
+    const std::string prefix = port::folderPrefix(path);
     const Folder folder(prefix);
     folder.removeLeftovers();
     // A new file gets 0666 less the umask from the system itself; a replaced one its former bits.

@@ -25,9 +25,8 @@ namespace quindle {
 namespace {
 
 using port::errnoFromWindows;
-using port::widePath;
-
 using port::failSave;
+using port::widePath;
 
 int failedCall()
 {
@@ -97,14 +96,6 @@ int systemRename(const char *from, const char *to)
 constexpr auto kHeldFor = std::chrono::milliseconds(900);
 constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
-// The folder part of `path`, ending in its separator, or nothing for a name in the working
-// folder.
-std::string folderPrefix(const std::string &path)
-{
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Removes the leftover `name` in the folder `prefix` when it is one: a plain file, not a link
 // of any kind, with one name. The checks and the removal go through one handle, so that only
 // the file checked is ever removed.
@@ -154,20 +145,9 @@ class TemporaryFile
 public:
     TemporaryFile(const FileOps &ops, const std::string &prefix)
         : m_ops(ops)
-    {
-        // A name clash can only come from a leftover of an earlier process with this id; a few
-        // fresh names settle it.
-        for (int attempt = 0;; ++attempt) {
-            m_path = port::temporaryName(prefix);
-            m_fd = m_ops.open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
-            if (m_fd >= 0)
-                return;
-            const int err = errno;
-            m_path.clear();
-            if ((err != EEXIST && err != EINTR) || attempt == 99)
-                failSave(err);
-        }
-    }
+        , m_fd(port::createTemporary(ops, prefix, O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666,
+                                     m_path))
+    { }
 
     ~TemporaryFile()
     {
@@ -219,10 +199,9 @@ private:
 
 int removeStaleTemporaryFiles(const std::string &folder)
 {
-    if (folder.empty())
-        return removeLeftovers({});
-    const char last = folder.back();
-    return removeLeftovers(last == '/' || last == '\\' ? folder : folder + "\\");
+    if (folder.empty() || port::isPathSeparator(folder.back()))
+        return removeLeftovers(folder);
+    return removeLeftovers(folder + "\\");
 }
 
 const FileOps &FileOps::system()
@@ -249,7 +228,7 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
             failSave(EACCES);
     }
 
-    const std::string prefix = folderPrefix(path);
+    const std::string prefix = port::folderPrefix(path);
     removeLeftovers(prefix);
     TemporaryFile file(ops, prefix);
     file.writeAll(bytes);

@@ -96,10 +96,10 @@ int openForReading(const std::string &path, const std::function<void(const FileF
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data))
         failReading(::GetLastError());
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        check({ FileKind::Folder, 0 });
-    check({ FileKind::Plain,
-            (std::uintmax_t(data.nFileSizeHigh) << 32) | std::uintmax_t(data.nFileSizeLow) });
+    check(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY
+              ? FileFacts { FileKind::Folder, 0 }
+              : FileFacts { FileKind::Plain, (std::uintmax_t(data.nFileSizeHigh) << 32)
+                                                 | std::uintmax_t(data.nFileSizeLow) });
 
     // Others may go on reading, writing, renaming and deleting it meanwhile, as on Linux. Should
     // the name have become a pipe since, its server learns nothing of the user (identification

@@ -1,6 +1,10 @@
 #include "core/port/savesteps.h"
 
 #include "core/errors.h"
+#include "core/port/env.h"
+#include "core/port/tempname.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <utility>
@@ -10,6 +14,27 @@ namespace quindle::port {
 void failSave(int err)
 {
     throw inOutErrorFromErrno(err, false);
+}
+
+std::string folderPrefix(const std::string &path)
+{
+    const auto last = std::find_if(path.rbegin(), path.rend(), isPathSeparator);
+    return std::string(path.begin(), last.base());
+}
+
+int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mode_t mode,
+                    std::string &path)
+{
+    for (int attempt = 0;; ++attempt) {
+        path = temporaryName(prefix);
+        const int fd = ops.open(path.c_str(), flags, mode);
+        if (fd >= 0)
+            return fd;
+        const int err = errno;
+        path.clear();
+        if ((err != EEXIST && err != EINTR) || attempt == 99)
+            failSave(err);
+    }
 }
 
 void writeAll(const FileOps &ops, int fd, std::string_view bytes)

@@ -5,11 +5,23 @@
 
 #include "core/atomicfile.h"
 
+#include <string>
 #include <string_view>
 
 namespace quindle::port {
 
 [[noreturn]] void failSave(int err);
+
+// The folder part of `path`, ending in its separator, or nothing for a name in the working
+// folder.
+std::string folderPrefix(const std::string &path);
+
+// Makes a new file under a fresh temporary name in the folder `prefix`, opened with `flags`
+// (which must make it new: O_CREAT | O_EXCL), and returns its descriptor; `path` is its name.
+// A name clash can only come from a leftover of an earlier process with this process's id: a
+// few fresh names settle it.
+int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mode_t mode,
+                    std::string &path);
 
 // Writes the whole of `bytes`, however many calls it takes.
 void writeAll(const FileOps &ops, int fd, std::string_view bytes);
