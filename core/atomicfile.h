@@ -11,7 +11,7 @@ namespace quindle {
 // them to make any one of them fail; the program uses the defaults. Each returns -1 with errno
 // set on failure; descriptors are the C runtime's, paths UTF-8. On Windows, open makes the file
 // with CreateFileW, fsync is FlushFileBuffers, rename is MoveFileExW with replace and
-// write-through, and link is never called.
+// write-through, and link, chmod and chown are never called.
 struct FileOps
 {
     int (*open)(const char *path, int flags, mode_t mode);
@@ -21,6 +21,10 @@ struct FileOps
     // Gives the anonymous file open as `fd` the name `path` (linkat).
     int (*link)(int fd, const char *path);
     int (*rename)(const char *from, const char *to);
+    // Give the file open as `fd` the former file's permission bits and owner (fchmod, fchown).
+    // Their failure never fails a save: many file systems cannot keep either.
+    int (*chmod)(int fd, mode_t mode);
+    int (*chown)(int fd, unsigned owner, unsigned group);
 
     static const FileOps &system();
 };
@@ -29,8 +33,10 @@ struct FileOps
 // process: no lock is taken, and nothing another user or program does in the folder can hold a
 // save up.
 //
-// The new content is written into an anonymous file in the same folder (O_TMPFILE), flushed to
-// disk and given the former file's permissions; only then is it linked under a temporary name
+// The new content is written into an anonymous file in the same folder (O_TMPFILE), given the
+// former file's read and write permission bits (never execute, set-id or sticky bits), and its
+// owner and group where the former file is a plain file in the folder rather than a symbolic
+// link, as far as the file system and the user's rights allow, and flushed to disk; only then is it linked under a temporary name
 // and renamed over `path`. Where the file system has no anonymous files, it is written under the
 // temporary name from the start. On any failure the former file is left byte for byte as it was,
 // the save's own temporary file (and nothing else) is removed, and InOutError is thrown with the
@@ -58,7 +64,9 @@ void replaceFile(const std::string &path, std::string_view bytes,
 // killed, and returns how many. A file is removed only when everything shows it is one: its name
 // is a temporary file's and carries the id of a process that no longer exists, and it is a plain
 // file of the user running this, with one link, and no permission bits a save never gives
-// (execute, set-id, sticky); on Windows, a plain file (no link of any kind, no read-only, system
+// (execute, set-id, sticky). File systems that keep no modes (FAT, some network shares) show
+// every file with the same invented bits, execute among them; a save there also removes the
+// files that show exactly the bits its own new file shows. On Windows, a plain file (no link of any kind, no read-only, system
 // or device mark) with one name, removed through the handle it was checked by. Anything else is
 // left alone: another user's file, a hard link, the file of a save still running. A folder that
 // cannot be read is left as it is.

@@ -7,6 +7,7 @@ quindle_packages=(
     fonts-wine fontconfig
     xvfb xauth xdotool imagemagick
     lintian appstream desktop-file-utils
+    dosfstools fusefat
 )
 
 # Installs the packages named, or quindle_packages when none are.

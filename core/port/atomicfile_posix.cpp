@@ -38,13 +38,16 @@ using port::failSave;
 // Permission bits a save never gives its file: it writes text, never a program.
 constexpr mode_t kNeverGiven = 07777 & ~mode_t(0666);
 
-bool isLeftover(const struct stat &info)
+// `invented`: the bits this file system shows for every file whatever was asked for, or 0 where
+// it keeps the bits it is given.
+bool isLeftover(const struct stat &info, mode_t invented)
 {
+    const mode_t bits = info.st_mode & 07777;
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1
-        && (info.st_mode & kNeverGiven) == 0;
+        && ((bits & kNeverGiven) == 0 || (invented != 0 && bits == invented));
 }
 
-int removeLeftovers(int folder)
+int removeLeftovers(int folder, mode_t invented)
 {
     // Reading a folder sets its access time, and as every save changes the folder, relatime
     // lets each save's listing set it again: one more inode for the save's fsync to write, a
@@ -65,8 +68,8 @@ int removeLeftovers(int folder)
         const std::int64_t pid = port::processInTemporaryName(entry->d_name);
         struct stat info;
         if (pid > 0 && port::processHasEnded(pid)
-            && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && isLeftover(info)
-            && ::unlinkat(folder, entry->d_name, 0) == 0)
+            && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            && isLeftover(info, invented) && ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(dir);
@@ -90,7 +93,10 @@ public:
 
     // A folder that cannot be opened (no read permission) is saved into all the same, only
     // without the clean-up and the final flush.
-    int removeLeftovers() const { return m_fd >= 0 ? quindle::removeLeftovers(m_fd) : 0; }
+    int removeLeftovers(mode_t invented = 0) const
+    {
+        return m_fd >= 0 ? quindle::removeLeftovers(m_fd, invented) : 0;
+    }
     // Makes the rename itself durable. Best effort: the new content is complete either way.
     void sync() const
     {
@@ -173,18 +179,24 @@ public:
 
     void sync() { port::flushToDisk(m_ops, m_fd); }
 
-    // Takes over the owner (where allowed) and the permission bits of the file being replaced.
-    void copyPermissions(const struct stat &former)
+    // Takes over the read and write bits of the file being replaced, and its owner and group
+    // where `owner` says so. Best effort: file systems without Unix modes refuse both (ENOSYS,
+    // EPERM, EOPNOTSUPP), only root may give a file away, and the content is whole either way.
+    void copyPermissions(const struct stat &former, bool owner)
     {
-        if (former.st_uid != ::geteuid() || former.st_gid != ::getegid()) {
-            // Only root may give a file away; others keep at least the group where they can.
-            if (::fchown(m_fd, former.st_uid, former.st_gid) != 0
-                && ::fchown(m_fd, static_cast<uid_t>(-1), former.st_gid) != 0) {
-                // Owned by the saving user then, as a newly created file would be.
-            }
+        if (owner && (former.st_uid != ::geteuid() || former.st_gid != ::getegid())
+            && m_ops.chown(m_fd, former.st_uid, former.st_gid) != 0) {
+            // Others keep at least the group where they can.
+            m_ops.chown(m_fd, static_cast<uid_t>(-1), former.st_gid);
         }
-        if (::fchmod(m_fd, former.st_mode & 07777) != 0)
-            failSave(errno);
+        m_ops.chmod(m_fd, former.st_mode & 0666);
+    }
+
+    // The permission bits the file system shows for this file.
+    mode_t shownMode() const
+    {
+        struct stat info;
+        return ::fstat(m_fd, &info) == 0 ? info.st_mode & 07777 : 0;
     }
 
     void close() { port::closeFile(m_ops, m_fd); }
@@ -225,7 +237,8 @@ int removeStaleTemporaryFiles(const std::string &folder)
 
 const FileOps &FileOps::system()
 {
-    static const FileOps ops { systemOpen, ::write, ::fsync, ::close, systemLink, ::rename };
+    static const FileOps ops { systemOpen, ::write,  ::fsync, ::close,
+                               systemLink, ::rename, ::fchmod, ::fchown };
     return ops;
 }
 
@@ -243,6 +256,11 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
         if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             failSave(errno);
     }
+    // A symbolic link's target lends its permission bits but never its owner: the link may
+    // name any file of any user.
+    struct stat entry;
+    const bool plainFile = exists && ::lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)
+        && entry.st_ino == former.st_ino && entry.st_dev == former.st_dev;
 
     const std::string prefix = port::folderPrefix(path);
     const Folder folder(prefix);
@@ -251,7 +269,7 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
     const auto fill = [&](TemporaryFile &file) {
         if (exists)
-            file.copyPermissions(former);
+            file.copyPermissions(former, plainFile);
         file.writeAll(bytes);
         file.sync();
     };
@@ -263,6 +281,10 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
         file.emplace(ops, prefix, mode, TemporaryFile::Named);
         fill(*file);
     }
+    // A file system that shows bits a save never gives invents them for every file: there the
+    // leftovers of killed saves show the bits this save's own file shows.
+    if (const mode_t shown = file->shownMode(); (shown & kNeverGiven) != 0)
+        folder.removeLeftovers(shown);
     file->close();
     file->renameTo(path);
     folder.sync();

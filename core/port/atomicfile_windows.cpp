@@ -206,8 +206,9 @@ int removeStaleTemporaryFiles(const std::string &folder)
 
 const FileOps &FileOps::system()
 {
-    static const FileOps ops { systemOpen,  systemWrite, systemFsync,
-                               systemClose, systemLink,  systemRename };
+    // Windows files have no Unix modes or owners: a new file takes the folder's permissions.
+    static const FileOps ops { systemOpen,  systemWrite,  systemFsync, systemClose,
+                               systemLink,  systemRename, nullptr,     nullptr };
     return ops;
 }
 

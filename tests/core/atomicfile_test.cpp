@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // Fault injection through the FileOps seam: the calls of one kind numbered from..to fail with
 // `err`. Plain functions cannot capture, so the plan lives here, reset by each test.
-enum Call { Open, Write, Fsync, Close, Link, Rename, CallCount };
+enum Call { Open, Write, Fsync, Close, Link, Rename, Chmod, Chown, CallCount };
 
 struct FaultPlan
 {
@@ -87,9 +87,18 @@ int faultyRename(const char *from, const char *to)
     return failsNow(Rename) ? -1 : ::rename(from, to);
 }
 
-const FileOps faulty {
-    faultyOpen, faultyWrite, faultyFsync, faultyClose, faultyLink, faultyRename
-};
+int faultyChmod(int fd, mode_t mode)
+{
+    return failsNow(Chmod) ? -1 : ::fchmod(fd, mode);
+}
+
+int faultyChown(int fd, unsigned owner, unsigned group)
+{
+    return failsNow(Chown) ? -1 : ::fchown(fd, owner, group);
+}
+
+const FileOps faulty { faultyOpen, faultyWrite,  faultyFsync, faultyClose,
+                       faultyLink, faultyRename, faultyChmod, faultyChown };
 
 const std::string kName = "ATLdov.dbm";
 
@@ -141,15 +150,90 @@ TEST_F(ReplaceFile, NewFileGetsTheUsualPermissions)
     EXPECT_EQ(entries(), std::set<std::string> { kName });
 }
 
-TEST_F(ReplaceFile, ReplacedFileKeepsItsPermissions)
+TEST_F(ReplaceFile, ReplacedFileKeepsItsReadAndWriteBits)
 {
-    // 0666 would become 0644 under the usual umask if the file were created anew.
-    for (const mode_t mode : { 0640u, 0600u, 0666u, 0604u }) {
-        put(kName, content('x'), mode);
+    // 0666 would become 0644 under the usual umask if the file were created anew. A lineup is
+    // text: execute, set-id and sticky bits are never taken over.
+    const struct
+    {
+        mode_t former, taken;
+    } cases[] = {
+        { 0640, 0640 }, { 0600, 0600 },  { 0666, 0666 },  { 0604, 0604 },
+        { 0755, 0644 }, { 04755, 0644 }, { 02664, 0664 }, { 01666, 0666 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.former);
+        put(kName, content('x'), c.former);
         replaceFile(kName, "short\r\n");
-        EXPECT_EQ(read(kName), "short\r\n") << std::oct << mode;
-        EXPECT_EQ(modeOf(kName), mode) << std::oct << mode;
+        EXPECT_EQ(read(kName), "short\r\n");
+        EXPECT_EQ(modeOf(kName), c.taken);
         EXPECT_EQ(entries(), std::set<std::string> { kName });
+    }
+}
+
+TEST_F(ReplaceFile, ModesAndOwnersTheFileSystemCannotKeepDoNotFailTheSave)
+{
+    // FAT, network shares and the like refuse fchmod and fchown. Only root may give a file to
+    // another user, so without root the owner is not asked for and only the mode is refused.
+    const bool root = ::geteuid() == 0;
+    for (const Call call : { Chmod, Chown }) {
+        for (const int err : { ENOSYS, EPERM, EOPNOTSUPP }) {
+            SCOPED_TRACE(std::string(call == Chmod ? "fchmod" : "fchown") + " fails with "
+                         + std::to_string(err));
+            put(kName, content('o'), 0640);
+            if (root)
+                ASSERT_EQ(::chown(kName.c_str(), 65534, 65534), 0);
+            plan = {};
+            plan.call = call;
+            plan.from = 1;
+            plan.to = INT_MAX;
+            plan.err = err;
+            replaceFile(kName, content('n'), faulty);
+            EXPECT_EQ(read(kName), content('n'));
+            EXPECT_EQ(entries(), std::set<std::string> { kName });
+            if (call == Chmod || root)
+                EXPECT_GE(plan.calls[call], 1) << "never asked";
+        }
+    }
+}
+
+TEST_F(ReplaceFile, OnlyAPlainFileInTheFolderLendsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make files of another user";
+    fs::create_directory("elsewhere");
+    const std::string target = "elsewhere/passwd";
+    const struct
+    {
+        const char *name;
+        bool link;
+        uid_t owner;
+    } cases[] = {
+        { "a plain file of nobody", false, 65534 },
+        { "a link to nobody's set-user-id program", true, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(kName);
+        put(target, "#!/bin/sh\n", 04755);
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 04755), 0); // chown drops the set-id bit
+        if (c.link) {
+            fs::create_symlink(target, kName);
+        } else {
+            fs::rename(target, kName);
+        }
+        replaceFile(kName, "new");
+        struct stat info;
+        ASSERT_EQ(::lstat(kName.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0644u);
+        EXPECT_EQ(info.st_uid, c.owner);
+        EXPECT_EQ(read(kName), "new");
+        if (c.link) {
+            EXPECT_EQ(read(target), "#!/bin/sh\n");
+            EXPECT_EQ(modeOf(target), 04755u);
+        }
     }
 }
 

@@ -97,7 +97,8 @@ int faultyRename(const char *from, const char *to)
     }
     return FileOps::system().rename(from, to);
 }
-const FileOps faulty { faultyOpen, faultyWrite, faultyFsync, faultyClose, nullptr, faultyRename };
+const FileOps faulty { faultyOpen, faultyWrite,  faultyFsync, faultyClose,
+                       nullptr,    faultyRename, nullptr,     nullptr };
 
 TEST_F(WindowsSave, AFailedStepLeavesTheFormerFileAndNoTemporary)
 {

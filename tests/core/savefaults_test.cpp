@@ -318,20 +318,27 @@ const FileOps killing {
     [](int fd) { return stepped<::close>("close", fd); },
     [](int fd, const char *path) { return stepped<systemLink>("link", fd, path); },
     [](const char *from, const char *to) { return stepped<::rename>("rename", from, to); },
+    [](int fd, mode_t mode) { return stepped<::fchmod>("fchmod", fd, mode); },
+    [](int fd, unsigned owner, unsigned group) {
+        return stepped<::fchown>("fchown", fd, owner, group);
+    },
 };
 
 TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
 {
-    std::vector<std::string> calls;
-    killPlan = { .log = &calls };
-    saveLineup("BOS", lineup(1), killing);
-    fs::remove("BOSdov.dbm");
-    killPlan = {};
-    ASSERT_GT(calls.size(), 10u);
-    const auto renameAt = std::find(calls.begin(), calls.end(), "rename") - calls.begin() + 1;
-
     int kills = 0;
     for (const bool formerExists : { true, false }) {
+        // Replacing a file also takes over its mode: one call more.
+        std::vector<std::string> calls;
+        if (formerExists)
+            saveLineup("BOS", lineup(0));
+        killPlan = { .log = &calls };
+        saveLineup("BOS", lineup(1), killing);
+        fs::remove("BOSdov.dbm");
+        killPlan = {};
+        ASSERT_GT(calls.size(), 10u);
+        const auto renameAt
+            = std::find(calls.begin(), calls.end(), "rename") - calls.begin() + 1;
         for (int k = 1; k <= int(calls.size()); ++k) {
             for (const bool after : { false, true }) {
                 fs::remove(kFile);
@@ -367,8 +374,8 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
             }
         }
     }
-    std::cout << "[ figures  ] killed before and after each of " << calls.size()
-              << " calls of a save: " << kills << " kills, " << kills << " folders checked\n";
+    std::cout << "[ figures  ] killed before and after each call of a new and a replacing save: "
+              << kills << " kills, " << kills << " folders checked\n";
 }
 
 // What a child saving over and over shares with the test: the last save that returned.

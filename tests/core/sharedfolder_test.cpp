@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quindle {
 namespace {
@@ -138,6 +139,142 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
         EXPECT_EQ(removeStaleTemporaryFiles(), 0);
         for (const std::string &name : entries())
             fs::remove_all(name);
+    }
+}
+
+// A file system without Unix modes, as FAT: no anonymous files, every file shows the bits
+// rwxr-xr-x whatever it was made with, and fchmod is refused.
+int openShowingExecuteBits(const char *path, int flags, mode_t mode)
+{
+    const int fd = openWithoutAnonymousFiles(path, flags, mode);
+    if (fd >= 0)
+        ::fchmod(fd, 0755);
+    return fd;
+}
+
+// Where modes are invented, leftovers of killed saves show the invented bits, and the save's
+// own new file shows the same: those are removed, and everything else kept as anywhere.
+TEST_F(SharedFolder, LeftoversAreRemovedWhereTheFileSystemInventsModes)
+{
+    const std::string ended = std::to_string(endedProcess());
+    const auto plain = [](mode_t mode) {
+        return [mode](const std::string &name) {
+            std::ofstream(name) << "keep";
+            ::chmod(name.c_str(), mode);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::string file;
+        std::function<void(const std::string &)> make;
+        bool removed;
+    } cases[] = {
+        { "a killed save's file", ".quindle-" + ended + "-abcdEF12", plain(0755), true },
+        { "other bits than invented", ".quindle-" + ended + "-exec0000", plain(0700), false },
+        { "a process that runs", ".quindle-1-abcdefgh", plain(0755), false },
+        { "seven letters", ".quindle-" + ended + "-abcdefg", plain(0755), false },
+        { "a hard link", ".quindle-" + ended + "-link0000",
+          [plain](const std::string &name) {
+              plain(0755)("original");
+              fs::create_hard_link("original", name);
+          },
+          false },
+        { "a folder", ".quindle-" + ended + "-folder00",
+          [](const std::string &name) { fs::create_directory(name); }, false },
+    };
+    for (const auto &c : cases)
+        c.make(c.file);
+    std::set<std::string> kept = entries();
+    for (const auto &c : cases) {
+        if (c.removed)
+            kept.erase(c.file);
+    }
+    FileOps ops = FileOps::system();
+    ops.open = openShowingExecuteBits;
+    ops.chmod = [](int, mode_t) {
+        errno = ENOSYS;
+        return -1;
+    };
+    saveLineup("ATL", SheetValues::designed(), ops);
+    saveLineup("ATL", SheetValues::designed(), ops); // the second save on FAT failed once
+    kept.insert(kFile);
+    EXPECT_EQ(entries(), kept);
+    EXPECT_EQ(readFile(kFile), bytesOf(SheetValues::designed()));
+}
+
+// Runs a program with `args`, quietly, and gives its exit status (-1 when it did not run).
+int runQuietly(const std::vector<std::string> &args)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<char *> argv;
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A real FAT file system, as on a USB stick, through FUSE: fchmod gives ENOSYS, every file shows
+// rwx------, and there are no anonymous files or hard links.
+class FatFolder : public SharedFolder
+{
+protected:
+    // Mounts a new FAT image on "fat" and enters it; says why not where it cannot.
+    std::string mountFat()
+    {
+        fs::create_directory("fat");
+        if (runQuietly({ "mkfs.fat", "-C", "fat.img", "8192" }) != 0)
+            return "mkfs.fat (dosfstools) did not make an image";
+        if (runQuietly({ "fusefat", "-o", "rw+", "fat.img", "fat" }) != 0)
+            return "fusefat did not mount it (no fusefat, or no /dev/fuse)";
+        m_mounted = fs::current_path() / "fat";
+        fs::current_path(m_mounted);
+        return {};
+    }
+
+    void TearDown() override
+    {
+        if (!m_mounted.empty()) {
+            fs::current_path(m_mounted.parent_path());
+            runQuietly({ "fusermount", "-u", m_mounted.string() });
+        }
+    }
+
+    fs::path m_mounted;
+};
+
+TEST_F(FatFolder, SavesAgainAndRemovesItsOwnLeftoversOnly)
+{
+    if (const std::string why = mountFat(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string ended = std::to_string(endedProcess());
+    const std::string leftover = ".quindle-" + ended + "-abcdEF12";
+    const std::set<std::string> lookAlikes = { ".quindle-1-abcdefgh",
+                                               ".quindle-" + ended + "-abcdefg" };
+    for (const std::string &name : lookAlikes)
+        std::ofstream(name) << "keep";
+    fs::create_directory(".quindle-" + ended + "-folder00");
+    SheetValues values = SheetValues::designed();
+    for (const char *player : { "Silas Whitcombe", "Xavier Langridge", "Rashad Birchall" }) {
+        SCOPED_TRACE(player);
+        std::ofstream(leftover) << "a killed save's";
+        values.list[1] = player;
+        saveLineup("ATL", values);
+        EXPECT_EQ(readFile(kFile), bytesOf(values));
+        EXPECT_FALSE(fs::exists(leftover));
+        for (const std::string &name : lookAlikes)
+            EXPECT_EQ(readFile(name), "keep") << name;
+        EXPECT_TRUE(fs::is_directory(".quindle-" + ended + "-folder00"));
     }
 }
 
