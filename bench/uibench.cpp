@@ -5,15 +5,17 @@
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
 //   uibench interact   club choice (with and without players picked before), opening a
-//                      lineup, a pick with the clash check and the roster window with its
-//                      sorting, timed inside one process; prints "name milliseconds" lines
-//                      (medians)
+//                      lineup (and the largest a save can write, with its peak memory), a
+//                      pick with the clash check and the roster window with its sorting, timed
+//                      inside one process; prints "name milliseconds" lines (medians)
 //   uibench pictures DIR saves pictures of both windows in a few states as PNG files in DIR,
 //                      so that two builds can be compared pixel for pixel
 //
 // startup and empty run in a folder holding the player database; spawnbench times them.
 
 #include "bench/benchdata.h"
+#include "core/lineupfile.h"
+#include "tests/core/peakmemory.h"
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
@@ -215,6 +217,50 @@ double lineupOpening(const std::vector<QString> &files)
     return median(times);
 }
 
+// The largest lineup a save can write, every value at the most a field holds, opened over a
+// normal one (`normal`, opened between runs). Prints the median time and the peak memory of the
+// first such open above the level before it, where the system tells it.
+void longestOpening(const QString &normal)
+{
+    SheetValues values = SheetValues::designed();
+    QString longest;
+    longest.fill(u'ж', kFieldLengthLimit);
+    const std::string text = longest.toStdString();
+    for (const FieldRef &ref : sheetFields()) {
+        const ControlRef c = ref.field->control;
+        if (c.kind == Kind::Text)
+            values.text[c.number] = text;
+        else if (c.kind == Kind::List && ref.field->role != Role::Club)
+            values.list[c.number] = text;
+    }
+    const QString path = QDir::current().filePath(QStringLiteral("BOSdov.dbm"));
+    QFile file(path);
+    const std::string bytes = encodeLineup(composeLineup(values));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        std::fprintf(stderr, "uibench: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    file.close();
+    const auto open = [](const QString &lineup) {
+        Form1->openLineup(lineup);
+        QCoreApplication::processEvents();
+    };
+    open(normal);
+    const auto peak = test::peakGrowth([&] { open(path); });
+    std::vector<qint64> times;
+    for (int run = 0; run < 9; ++run) {
+        open(normal);
+        QElapsedTimer timer;
+        timer.start();
+        open(path);
+        times.push_back(timer.nsecsElapsed());
+    }
+    std::printf("open-longest %.4f\n", median(times));
+    if (peak)
+        std::printf("open-longest-peak-kb %zu\n", *peak / 1024);
+}
+
 // A player chosen in G2's drop-down as a user chooses one: the text changes, the clash check
 // marks or unmarks the player lists, and the event loop repaints what changed. G1 holds the
 // first player, so G2 alternates between clashing with it and not.
@@ -344,6 +390,7 @@ int interact()
     const std::vector<QString> everything
         = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], true) };
     std::printf("open15-all %.4f\n", lineupOpening(everything));
+    longestOpening(players[0]);
     std::printf("pick15 %.4f\n", pick());
     rosterShowing();
     std::printf("sort15 %.4f\n", rosterSort());

@@ -129,6 +129,14 @@ std::string composite(const LineSpec &spec)
         + "\"";
 }
 
+// Characters of a UTF-8 text: the bytes that begin one.
+std::size_t characters(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 // Reads one line into `values`, or says what it should have been.
 std::optional<std::string> readValues(const LineSpec &spec, std::string_view line,
                                       SheetValues &values)
@@ -160,6 +168,11 @@ std::optional<std::string> readValues(const LineSpec &spec, std::string_view lin
                 + ", but a value holds the separator and the line can be read in more than one way";
         }
     }
+    for (const std::string_view part : parts) {
+        if (const std::size_t length = characters(part); length > std::size_t(kFieldLengthLimit))
+            return "holds a value of " + std::to_string(length) + " characters, more than the "
+                + std::to_string(kFieldLengthLimit) + " a field can hold";
+    }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const ControlRef source = spec.sources[i];
         if (source.kind == Kind::Text)
@@ -178,6 +191,23 @@ LineupFormatError::LineupFormatError(std::string_view fileName, int line,
                    + std::to_string(line) + " " + expected)
     , m_line(line)
 { }
+
+std::size_t lineupSizeLimit()
+{
+    static const std::size_t limit = [] {
+        std::size_t bytes = 0;
+        for (const LineSpec &spec : lineupLines()) {
+            // Fixed texts are Windows-1251 in the file: a byte a character.
+            bytes += characters(spec.prefix) + characters(spec.suffix) + 2; // CR LF
+            if (!spec.sources.empty())
+                bytes += (spec.sources.size() - 1) * characters(spec.separator);
+            for (const ControlRef source : spec.sources)
+                bytes += source.kind == Kind::Check ? 5 : kFieldLengthLimit; // FALSE
+        }
+        return bytes;
+    }();
+    return limit;
+}
 
 SheetValues parseLineup(TextReader &reader, std::string_view fileName)
 {
@@ -217,7 +247,7 @@ SheetValues readLineup(const std::string &path)
     const std::size_t slash = path.rfind('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
     try {
-        TextReader reader(path, kLineupSizeLimit);
+        TextReader reader(path, lineupSizeLimit());
         return parseLineup(reader, fileName);
     } catch (const InOutError &error) {
         throw RuntimeError("The file " + fileName + " cannot be read: " + error.what());

@@ -44,11 +44,13 @@ private:
     int m_line;
 };
 
-// A lineup file is a few kilobytes; one far larger is refused before it is read.
-inline constexpr std::size_t kLineupSizeLimit = 1u << 20;
+// A lineup file is a few kilobytes. The largest a save can write, with every value at
+// kFieldLengthLimit characters, is about 5.6 MB; a larger one is refused before it is read.
+std::size_t lineupSizeLimit();
 
 // The values the lines of `reader` hold, for every field but the club, whose text is only in
 // the file's name (its value stays empty). `fileName` names the file in the error's message.
+// A value longer than kFieldLengthLimit characters is refused, as no field could hold it.
 // Throws LineupFormatError when the lines are not a lineup, and what the reader throws.
 SheetValues parseLineup(TextReader &reader, std::string_view fileName);
 // The same for the bytes of a file.
@@ -56,7 +58,7 @@ SheetValues parseLineup(std::string bytes, std::string_view fileName);
 
 // Reads the file at `path` and parses it; the file is only read. Throws, naming the file:
 // RuntimeError before reading for something that is not an ordinary file or is larger than
-// kLineupSizeLimit (see TextReader), RuntimeError "The file <name> cannot be read: <why>" when
+// lineupSizeLimit() (see TextReader), RuntimeError "The file <name> cannot be read: <why>" when
 // it cannot be opened or read, and LineupFormatError as parseLineup.
 SheetValues readLineup(const std::string &path);
 

@@ -145,6 +145,10 @@ struct LineSpec
 
 inline constexpr int kLineupLines = 173;
 
+// The most characters a list's or edit box's text can hold, as a Windows edit field: what is
+// typed stops there, and a lineup file with a longer value is refused.
+inline constexpr int kFieldLengthLimit = 32767;
+
 // The 173 lines of the lineup file, in file order.
 const std::vector<LineSpec> &lineupLines();
 

@@ -102,6 +102,8 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
         echo "open a lineup, other players, $name|$(interact "$file" open15)|$(interact "$file" club15)|ms|most|2"
         echo "open a lineup, every field changed, $name|$(interact "$file" open15-all)|$(interact "$file" club15)|ms|most|2"
         echo "open a lineup vs club choice after picks, $name|$(interact "$file" open15)|$(interact "$file" club15-picked)|ms|ratio|1"
+        echo "open the largest lineup, $name|$(interact "$file" open-longest)|$(interact "$file" open15)|ms|most|1000"
+        echo "peak memory of that open, $name|$(interact "$file" open-longest-peak-kb)|-|KB|most|102400"
         floor="$(interact "$file" window-shown)"
         echo "roster, club not shown before, $name|$(interact "$file" roster15-new)|$floor|ms|most|2"
         echo "roster, club shown before, $name|$(interact "$file" roster15)|$floor|ms|most|2"

@@ -21,7 +21,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <limits>
 #include <map>
 #include <memory>
 
@@ -192,7 +191,7 @@ void TForm1::createUnit(const Unit &unit)
         }
         case Kind::Text: {
             auto *edit = new EditBox(designed, container);
-            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setMaxLength(kFieldLengthLimit);
             edit->setAlignment(centredField(field) ? Qt::AlignCenter : Qt::AlignLeft);
             m_edits[field.control.number] = edit;
             widget = edit;

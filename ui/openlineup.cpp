@@ -39,7 +39,7 @@ void TForm1::createOpenCommand()
     OpenLineup->setObjectName(QStringLiteral("OpenLineup"));
     OpenLineup->setShortcut(QKeySequence::Open);
     connect(OpenLineup, &QAction::triggered, this,
-            [this] { guarded([this] { OpenLineupExecute(); }); });
+            [this] { guardedCommand([this] { OpenLineupExecute(); }); });
     addAction(OpenLineup);
     // Edit fields keep their own menus; a right click anywhere else comes up to the window.
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -110,6 +110,8 @@ void TForm1::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     // The error box must not open inside the drag source's drop: open once the drop is done.
+    // Drops queued meanwhile run inside that box's event loop, and are ignored there.
     QMetaObject::invokeMethod(
-        this, [this, path] { guarded([this, path] { openLineup(path); }); }, Qt::QueuedConnection);
+        this, [this, path] { guardedCommand([this, path] { openLineup(path); }); },
+        Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,6 +294,86 @@ TEST(LineupReader, ReadsAFileWithoutChangingIt)
     EXPECT_EQ(folder.entries(), std::set<std::string> { "ATLdov.dbm" });
 }
 
+std::string &valueOf(SheetValues &values, ControlRef control)
+{
+    return control.kind == Kind::Text ? values.text[control.number] : values.list[control.number];
+}
+
+// The value at `character` characters, Cyrillic: one byte each in the file, two in UTF-8.
+std::string longValue(int characters)
+{
+    std::string text;
+    for (int n = 0; n < characters; ++n)
+        text += "ж";
+    return text;
+}
+
+// A value as long as a field can hold is read; one character more could never have been typed
+// or saved, and refuses the file at its line.
+TEST(LineupReader, ValuesLongerThanAFieldCanHoldAreRefused)
+{
+    const auto lineOf = [](auto isIt) {
+        const auto &lines = lineupLines();
+        const auto at = std::find_if(lines.begin(), lines.end(), isIt);
+        return std::pair(int(at - lines.begin()) + 1, at->sources.front());
+    };
+    const struct
+    {
+        const char *name;
+        std::pair<int, ControlRef> where;
+    } fields[] = {
+        { "G1's player", lineOf([](const LineSpec &spec) {
+              return spec.sources.size() == 1 && spec.sources[0].kind == Kind::List;
+          }) },
+        { "the marking line",
+          lineOf([](const LineSpec &spec) { return spec.suffix == " персонально опекать"; }) },
+        { "a score bound", lineOf([](const LineSpec &spec) { return spec.separator == " счет "; }) },
+        { "a tactic's role", lineOf([](const LineSpec &spec) { return spec.prefix == "G1="; }) },
+    };
+    for (const auto &field : fields) {
+        const auto [line, control] = field.where;
+        for (const int length : { kFieldLengthLimit, kFieldLengthLimit + 1 }) {
+            SCOPED_TRACE(std::string(field.name) + ", " + std::to_string(length) + " characters");
+            SheetValues values = SheetValues::designed();
+            valueOf(values, control) = longValue(length);
+            if (length <= kFieldLengthLimit) {
+                EXPECT_EQ(parseLineup(bytesOf(values), "ATLdov.dbm"), withoutClub(values));
+                continue;
+            }
+            try {
+                parseLineup(bytesOf(values), "ATLdov.dbm");
+                ADD_FAILURE() << "read";
+            } catch (const LineupFormatError &e) {
+                EXPECT_EQ(e.line(), line);
+                EXPECT_EQ(e.what(),
+                          "The file ATLdov.dbm is not a lineup: line " + std::to_string(line)
+                              + " holds a value of 32768 characters, more than the 32767 a "
+                                "field can hold");
+            }
+        }
+    }
+}
+
+// The largest lineup a save can write: every value at the limit, every check box FALSE.
+TEST(LineupReader, TheLargestLineupASaveCanWriteIsRead)
+{
+    SheetValues values = SheetValues::designed();
+    for (const FieldRef &ref : sheetFields()) {
+        const ControlRef control = ref.field->control;
+        if (control.kind == Kind::Check)
+            values.check[control.number] = false;
+        else
+            valueOf(values, control) = longValue(kFieldLengthLimit);
+    }
+    values.list[156].clear(); // the club is only in the file's name
+    const std::string bytes = bytesOf(values);
+    EXPECT_EQ(bytes.size(), lineupSizeLimit());
+    test::TempFolder folder;
+    const fs::path path = folder.path() / "ATLdov.dbm";
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_EQ(readLineup(test::utf8Name(path)), values);
+}
+
 #ifndef _WIN32
 // A FIFO and /dev/zero; the Windows counterparts (a named pipe, NUL) are in
 // lineupreader_windows_test.cpp.
@@ -302,9 +383,9 @@ TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
     const fs::path dir = folder.path();
     {
         std::ofstream(dir / "bigdov.dbm", std::ios::binary) << kDesignedFile;
-        fs::resize_file(dir / "bigdov.dbm", kLineupSizeLimit + 1); // sparse: no disk used
+        fs::resize_file(dir / "bigdov.dbm", lineupSizeLimit() + 1); // sparse: no disk used
         std::ofstream(dir / "limitdov.dbm", std::ios::binary) << kDesignedFile;
-        fs::resize_file(dir / "limitdov.dbm", kLineupSizeLimit);
+        fs::resize_file(dir / "limitdov.dbm", lineupSizeLimit());
     }
     ASSERT_EQ(::mkfifo((dir / "fifodov.dbm").c_str(), 0600), 0);
     fs::create_directory(dir / "folderdov.dbm");
@@ -317,8 +398,9 @@ TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
     } cases[] = {
         { "bigdov.dbm",
           "The file " + at
-              + "bigdov.dbm is too large: 1048577 bytes, more than the limit of "
-                "1048576 bytes" },
+              + "bigdov.dbm is too large: " + std::to_string(lineupSizeLimit() + 1)
+              + " bytes, more than the limit of " + std::to_string(lineupSizeLimit())
+              + " bytes" },
         // Read to its end, then refused for the zero characters that pad it.
         { "limitdov.dbm",
           "The file limitdov.dbm is not a lineup: line 174 should not be there: a lineup ends "

@@ -72,6 +72,8 @@ private slots:
     void courtIsThePictureAsDrawn();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
+    void pasteStopsAtTheFieldLimit_data() { pasteKeepsTheFirstLine_data(); }
+    void pasteStopsAtTheFieldLimit();
 
 private:
     QWidget *find(const QString &name) const { return windows->form1->findChild<QWidget *>(name); }
@@ -413,6 +415,21 @@ void LineupWindowTest::pasteKeepsTheFirstLine()
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), QStringLiteral("Marcus Hale"));
+}
+
+// A field holds what a lineup file can give back: no more than 32767 characters.
+void LineupWindowTest::pasteStopsAtTheFieldLimit()
+{
+    QFETCH(QString, control);
+    QWidget *widget = find(control);
+    auto *box = qobject_cast<quindle::ui::EditBox *>(widget);
+    QLineEdit *edit = box ? box->lineEdit()
+                          : qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
+    QApplication::clipboard()->setText(QString(40000, u'ж'));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString(quindle::kFieldLengthLimit, u'ж'));
 }
 
 QTEST_MAIN(LineupWindowTest)

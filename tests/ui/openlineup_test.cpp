@@ -3,6 +3,7 @@
 
 #include "uitest.h"
 
+#include "core/cp1251.h"
 #include "core/lineupfile.h"
 #include "ui/toolkit/wincombobox.h"
 
@@ -15,9 +16,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace uitest;
 using quindle::SheetValues;
@@ -125,6 +128,7 @@ private slots:
     void cancelChangesNothing();
     void droppedFileOpens();
     void droppedOnAnEditBoxOpensToo();
+    void dropsWhileAnErrorBoxIsOpenAreIgnored();
     void fileNotNamedForAClubKeepsTheClub();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
@@ -333,6 +337,13 @@ void OpenLineupTest::refusedFileChangesNothing_data()
         << "The file BOSdov.dbm is not a lineup: line 137 should be \"таймауты \" followed by 4 "
            "values joined by \"-\", but a value holds the separator and the line can be read in "
            "more than one way.";
+    // No field can hold more than 32767 characters.
+    QTest::newRow("a value too long for a field")
+        << "BOSdov.dbm"
+        << QByteArray(file).replace(QByteArray::fromStdString(quindle::toCp1251("Петров (SF)")),
+                                    QByteArray(32768, '\xE6')) // ж
+        << "The file BOSdov.dbm is not a lineup: line 136 holds a value of 32768 characters, "
+           "more than the 32767 a field can hold.";
     QTest::newRow("empty file")
         << "BOSdov.dbm" << QByteArray()
         << "The file BOSdov.dbm is not a lineup: line 1 is missing: the file is empty.";
@@ -355,6 +366,51 @@ void OpenLineupTest::refusedFileChangesNothing()
     QCOMPARE(boxes.icons.front(), QMessageBox::Critical);
     QVERIFY(stateOf(form()) == before);
     QCOMPARE(folder->readBytes(name), bytes);
+}
+
+// A hundred drops queued before the first one's error box opens give that one box: the others
+// run inside its event loop and are ignored there, as is a drag that comes while it is open.
+void OpenLineupTest::dropsWhileAnErrorBoxIsOpenAreIgnored()
+{
+    folder->writeBytes("BOSdov.dbm", QByteArray());
+    const WindowState before = stateOf(form());
+    for (int n = 0; n < 100; ++n)
+        QVERIFY(dropFile(folder->path("BOSdov.dbm")));
+    QStringList texts;
+    std::optional<bool> enterTaken, textTaken;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        if (!enterTaken) {
+            QMimeData file;
+            file.setUrls({ QUrl::fromLocalFile(folder->path("BOSdov.dbm")) });
+            QDragEnterEvent enter({ 300, 300 }, Qt::CopyAction, &file, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(&form(), &enter);
+            enterTaken = enter.isAccepted();
+            QMimeData text;
+            text.setText(QStringLiteral("Сидоров"));
+            QDropEvent drop({ 5, 5 }, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form().Edit(11), &drop);
+            textTaken = drop.isAccepted();
+        }
+        texts.append(box->text());
+        box->accept();
+    });
+    answer.start(5);
+    QTRY_VERIFY(!texts.isEmpty() && QApplication::activeModalWidget() == nullptr);
+    QTest::qWait(50);
+    QCOMPARE(texts, QStringList { "The file BOSdov.dbm is not a lineup: line 1 is missing: the "
+                                  "file is empty." });
+    QCOMPARE(enterTaken, std::optional(false));
+    QCOMPARE(textTaken, std::optional(false));
+    QVERIFY(stateOf(form()) == before);
+
+    // Once the box is closed, a drop opens again.
+    QVERIFY(dropFile(folder->path("BOSdov.dbm")));
+    QTRY_COMPARE(texts.size(), 2);
 }
 
 QTEST_MAIN(OpenLineupTest)

@@ -14,7 +14,6 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
-#include <limits>
 
 namespace quindle::ui {
 
@@ -105,8 +104,6 @@ ComboEditor::ComboEditor(const QStringList &items, QWidget *parent)
         insertItems(0, items);
         QComboBox::setCurrentIndex(-1);
     }
-    // Each change of the limit sets the text again, cheaper before the box listens to it.
-    m_edit->setMaxLength(std::numeric_limits<int>::max());
     // QComboBox gives an edit without a completer an inline completer that re-cases the text on
     // Return and when focus leaves, and that would follow every refill of the items; the
     // completion here is the box's own. Making that completer (and its proxy model) costs more

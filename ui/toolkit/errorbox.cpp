@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QEvent>
 #include <QMessageBox>
 
 #include <new>
@@ -30,10 +31,48 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+namespace {
+
+int openBoxes = 0;
+
+// A modal box keeps keys and clicks from the other windows, but a file or text dragged from
+// another program still reaches them: while the box is open, drags and drops are refused
+// everywhere (the box itself takes none).
+class DropRefuser : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+bool errorBoxOpen()
+{
+    return openBoxes > 0;
+}
+
 void showErrorBox(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(QApplication::applicationFilePath()),
                     errorBoxMessage(message), QMessageBox::Ok);
+    DropRefuser refuser;
+    qApp->installEventFilter(&refuser);
+    struct Counted
+    {
+        Counted() { ++openBoxes; }
+        ~Counted() { --openBoxes; }
+    } counted;
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <utility>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ QString errorBoxMessage(const QString &message);
 // and returns when the user has confirmed it.
 void showErrorBox(const QString &message);
 
+// Whether an error box is open. While one is, the windows take no input, and what reaches them
+// all the same (a file dropped from another program, an open queued before the box) is ignored.
+bool errorBoxOpen();
+
 // What the error box says for `error`: its message, and "Out of memory" where memory ran out
 // (the runtime's own text for that is the class name "std::bad_alloc").
 QString errorText(const std::exception &error);
@@ -33,6 +38,14 @@ template<typename Handler> void guarded(Handler &&handler)
     } catch (const std::exception &error) {
         showErrorBox(errorText(error));
     }
+}
+
+// Runs a command of the user's as guarded, unless an error box is open: a second command never
+// starts inside the first one's error box.
+template<typename Handler> void guardedCommand(Handler &&handler)
+{
+    if (!errorBoxOpen())
+        guarded(std::forward<Handler>(handler));
 }
 
 } // namespace quindle::ui
