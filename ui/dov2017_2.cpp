@@ -1,5 +1,6 @@
 #include "ui/dov2017_2.h"
 
+#include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/playerclash.h"
 #include "ui/playerratings.h"
@@ -15,6 +16,8 @@
 #include "ui/toolkit/wincombobox.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +78,7 @@ TForm1::TForm1(QWidget *parent)
     createControls();
     setTabOrder();
     createOpenCommand();
+    createFolderCommand();
     guarded([this] { FormCreate(); });
 }
 
@@ -276,6 +280,52 @@ void TForm1::FormCreate()
     counters = LoadCounters();
     const int loaded = loadPlayers(*table, kPlayerDatabase, counters);
     appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
+}
+
+void TForm1::moveToFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString target = info.canonicalFilePath();
+    if (!target.isEmpty() && target == QDir::current().canonicalPath())
+        return;
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    auto fresh = std::make_unique<PlayerTable>();
+    LoadCounters freshCounters;
+    int loaded = 0;
+    try {
+        const QString database = QDir(info.absoluteFilePath()).filePath(kPlayerDatabase);
+        loaded = loadPlayers(*fresh, database.toStdString(), freshCounters);
+    } catch (const std::exception &error) {
+        const auto *io = dynamic_cast<const InOutError *>(&error);
+        const bool missing = io != nullptr && (io->code() == 2 || io->code() == 3);
+        throw RuntimeError(
+            (missing ? "The folder " + shown + " holds no player database " + kPlayerDatabase
+                     : "The player database " + QString(kPlayerDatabase) + " in the folder "
+                           + shown + " cannot be loaded")
+                .toStdString()
+            + ": " + errorText(error).toStdString());
+    }
+    if (!QDir::setCurrent(target.isEmpty() ? info.absoluteFilePath() : target))
+        throw RuntimeError("The folder " + shown.toStdString() + " cannot be entered");
+    table = std::move(fresh);
+    counters = freshCounters;
+    appendLog(QStringLiteral("папка игры: ") + QDir::toNativeSeparators(QDir::currentPath()));
+    appendLog(QStringLiteral("загрузка базы данных..."));
+    appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
+    // The club choice again, so the player lists offer the new table's players; what the
+    // user picked stays as it is.
+    const auto lists = playerLists();
+    std::array<QString, 15> picked;
+    for (std::size_t slot = 0; slot < lists.size(); ++slot)
+        picked[slot] = lists[slot]->text();
+    ComboBox156Change();
+    for (std::size_t slot = 0; slot < lists.size(); ++slot) {
+        if (lists[slot]->text() != picked[slot])
+            lists[slot]->setText(picked[slot]);
+    }
+    updateClashMarks();
+    if (Form2 != nullptr && Form2->isVisible())
+        Form2->FormShow();
 }
 
 void TForm1::ComboBox156Change()

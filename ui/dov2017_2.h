@@ -85,6 +85,19 @@ public:
     void OpenLineupExecute();
     QAction *OpenLineup = nullptr;
 
+    // The working folder is the game's folder: the player database is read from it, lineup files
+    // are saved into it, and the open dialog starts in it. Opening a lineup from another folder
+    // moves there first, and so does this: the folder's player database is loaded in full into
+    // a new table, and only when that succeeds does the working folder change, the table take
+    // its place, the log say "папка игры: ", the folder and the two lines of a load, and the
+    // club choice run again for the club text as it stands. Otherwise nothing changes and the
+    // error names the folder and the database's own error. The same folder, however spelled,
+    // changes nothing.
+    void moveToFolder(const QString &folder);
+    // The window's context menu and Ctrl+G: asks for the game's folder and moves there.
+    void GameFolderExecute();
+    QAction *GameFolder = nullptr;
+
 protected:
     // A lineup file dropped onto the window opens it.
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -92,6 +105,7 @@ protected:
 
 private:
     void createOpenCommand();
+    void createFolderCommand();
     void createControls();
     void createUnit(const quindle::Unit &unit);
     void setTabOrder();

@@ -1,4 +1,5 @@
-// The lineup window's open command: Ctrl+O, the window's context menu and a dropped file.
+// The lineup window's open commands: Ctrl+O, the window's context menu and a dropped file open
+// a lineup; Ctrl+G and the context menu choose the game's folder.
 
 #include "ui/dov2017_2.h"
 
@@ -46,6 +47,28 @@ void TForm1::createOpenCommand()
     setAcceptDrops(true);
 }
 
+void TForm1::createFolderCommand()
+{
+    GameFolder = new QAction(QStringLiteral("папка игры…"), this);
+    GameFolder->setObjectName(QStringLiteral("GameFolder"));
+    GameFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(GameFolder, &QAction::triggered, this,
+            [this] { guardedCommand([this] { GameFolderExecute(); }); });
+    addAction(GameFolder);
+}
+
+void TForm1::GameFolderExecute()
+{
+    QFileDialog dialog(this, QStringLiteral("папка игры"), QDir::currentPath());
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    moveToFolder(dialog.selectedFiles().front());
+}
+
 void TForm1::OpenLineupExecute()
 {
     // Qt's own dialog, the same on every platform, with the file name field focused.
@@ -63,9 +86,12 @@ void TForm1::OpenLineupExecute()
 
 void TForm1::openLineup(const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
-    // Everything is read and checked before the first field changes.
-    const SheetValues values = readLineup(QFile::encodeName(path).toStdString());
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    // Everything is read and checked before the first field changes, and the folder the file
+    // lies in becomes the working folder, so that a save goes back where the lineup came from.
+    const SheetValues values = readLineup(path.toStdString());
+    moveToFolder(file.absolutePath());
     if (const auto club = clubOfLineupFile(name.toStdString())) {
         ComboBox(156)->setText(QString::fromStdString(*club));
         ComboBox156Change();

@@ -27,32 +27,6 @@ using quindle::SheetValues;
 
 namespace {
 
-// Acts once on the next dialog or menu of type W that opens: QFileDialog::exec() and QMenu::exec()
-// do not return until it is answered.
-template<typename W> class WhenOpened
-{
-public:
-    explicit WhenOpened(std::function<void(W *)> act)
-        : m_act(std::move(act))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *open = QApplication::activePopupWidget();
-            if (!open)
-                open = QApplication::activeModalWidget();
-            if (auto *widget = qobject_cast<W *>(open); widget && widget->isVisible() && !done) {
-                done = true;
-                m_act(widget);
-            }
-        });
-        m_timer.start(5);
-    }
-    bool done = false;
-
-private:
-    std::function<void(W *)> m_act;
-    QTimer m_timer;
-};
-
 // A lineup as a club manager leaves it: players picked (one who has left the club since), roles,
 // a typed timeout limit "-1", a role typed by hand in a row, and changed check boxes.
 SheetValues savedLineup()
@@ -74,11 +48,6 @@ SheetValues savedLineup()
     values.check[1] = true;
     values.check[10] = false;
     return values;
-}
-
-QByteArray fileOf(const SheetValues &values)
-{
-    return QByteArray::fromStdString(quindle::encodeLineup(quindle::composeLineup(values)));
 }
 
 // Everything the open may change: the values, the player lists' items and the log.
@@ -217,7 +186,7 @@ void OpenLineupTest::contextMenuOutsideEditFields()
                             form().Image1->mapToGlobal(QPoint(100, 100)));
     QApplication::sendEvent(form().Image1, &click);
     QTRY_VERIFY(dialog.done);
-    QCOMPARE(entries, QStringList { "открыть состав…" });
+    QCOMPARE(entries, QStringList({ "открыть состав…", "папка игры…" }));
 
     // An edit field keeps its own menu.
     entries.clear();

@@ -4,6 +4,7 @@
 // that answers the error boxes a handler shows, recording what they said.
 
 #include "core/cp1251.h"
+#include "core/lineupfile.h"
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace uitest {
@@ -131,6 +133,38 @@ inline void typeInto(quindle::ui::WinComboBox *box, const QString &keys)
     for (QChar c : keys)
         QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
+}
+
+// Acts once on the next dialog or menu of type W that opens: QFileDialog::exec() and QMenu::exec()
+// do not return until it is answered.
+template<typename W> class WhenOpened
+{
+public:
+    explicit WhenOpened(std::function<void(W *)> act)
+        : m_act(std::move(act))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *open = QApplication::activePopupWidget();
+            if (!open)
+                open = QApplication::activeModalWidget();
+            if (auto *widget = qobject_cast<W *>(open); widget && widget->isVisible() && !done) {
+                done = true;
+                m_act(widget);
+            }
+        });
+        m_timer.start(5);
+    }
+    bool done = false;
+
+private:
+    std::function<void(W *)> m_act;
+    QTimer m_timer;
+};
+
+// The lineup file a save writes for `values`.
+inline QByteArray fileOf(const quindle::SheetValues &values)
+{
+    return QByteArray::fromStdString(quindle::encodeLineup(quindle::composeLineup(values)));
 }
 
 inline QStringList logLines(const TForm1 &form)
