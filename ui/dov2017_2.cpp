@@ -293,7 +293,8 @@ void TForm1::moveToFolder(const QString &folder)
     LoadCounters freshCounters;
     int loaded = 0;
     try {
-        const QString database = QDir(info.absoluteFilePath()).filePath(kPlayerDatabase);
+        const QString database
+            = QDir::toNativeSeparators(QDir(info.absoluteFilePath()).filePath(kPlayerDatabase));
         loaded = loadPlayers(*fresh, database.toStdString(), freshCounters);
     } catch (const std::exception &error) {
         const auto *io = dynamic_cast<const InOutError *>(&error);

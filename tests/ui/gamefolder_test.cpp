@@ -13,10 +13,13 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <functional>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <functional>
+#endif
 
 using namespace uitest;
 using quindle::SheetValues;
@@ -100,22 +103,17 @@ void GameFolderTest::moves()
 {
     const QByteArray good = database(row("Zulu", "ATL", "C") + row("Yankee", "ATL", "PF")
                                      + row("Юрий", "ATL", "SF") + row("Xray", "BOS", "PG"));
-    const bool root = ::geteuid() == 0;
     struct Case
     {
         const char *name;
         std::function<QString()> prepare; // makes the folder, gives the path to move to
         bool moves;
-        QString error; // the error box's text with <game> for the folder, empty for none
+        // The error box's text, empty for none; <game> stands for the game's folder, <target>
+        // for the path moved to.
+        QString error;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         { "the same folder", [&] { return homePath(); }, false, {} },
-        { "the same folder through a link",
-          [&] {
-              QFile::link(homePath(), gamePath("home"));
-              return gamePath("home");
-          },
-          false, {} },
         { "the same folder through ..",
           [&] {
               QDir(homePath()).mkdir("sub");
@@ -139,7 +137,7 @@ void GameFolderTest::moves()
               return gone;
           },
           false,
-          "The folder <game>/gone holds no player database bazaplayers.dbm: The specified file "
+          "The folder <target> holds no player database bazaplayers.dbm: The specified file "
           "was not found." },
         { "a broken database",
           [&] {
@@ -159,6 +157,17 @@ void GameFolderTest::moves()
           "The player database bazaplayers.dbm in the folder <game> cannot be loaded: The file "
           "<game>/bazaplayers.dbm is too large: 2097152 bytes, more than the limit of 1048576 "
           "bytes." },
+    };
+#ifndef _WIN32
+    // Special files, links and permissions as a POSIX system has them.
+    const bool root = ::geteuid() == 0;
+    const std::vector<Case> posixCases = {
+        { "the same folder through a link",
+          [&] {
+              QFile::link(homePath(), gamePath("home"));
+              return gamePath("home");
+          },
+          false, {} },
         { "a database that is a FIFO",
           [&] {
               ::mkfifo(QFile::encodeName(gamePath("bazaplayers.dbm")).constData(), 0600);
@@ -183,6 +192,8 @@ void GameFolderTest::moves()
           "The player database bazaplayers.dbm in the folder <game> cannot be loaded: File "
           "access denied." },
     };
+    cases.insert(cases.end(), posixCases.begin(), posixCases.end());
+#endif
     for (const Case &c : cases) {
         cleanup();
         init();
@@ -195,7 +206,9 @@ void GameFolderTest::moves()
         quindle::ui::guarded([&] { form().moveToFolder(target); });
         QCOMPARE(boxes.texts, c.error.isEmpty()
                      ? QStringList()
-                     : QStringList { QString(c.error).replace("<game>", gamePath()) });
+                     : QStringList { QDir::toNativeSeparators(
+                           QString(c.error).replace("<game>", gamePath()).replace("<target>",
+                                                                                  target)) });
         QCOMPARE(QDir::current().canonicalPath(), c.moves ? gamePath() : homePath());
         const QStringList moved = { "папка игры: " + QDir::toNativeSeparators(gamePath()),
                                     "загрузка базы данных...", "данные по 4 игрокам загружены" };
@@ -206,7 +219,7 @@ void GameFolderTest::moves()
         QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("ATL"));
         QVERIFY2(entriesOf(homePath()) == homeBefore, c.name);
         QVERIFY2(entriesOf(gamePath()) == gameBefore, c.name);
-        ::chmod(QFile::encodeName(gamePath()).constData(), 0700);
+        QFile::setPermissions(gamePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 
