@@ -36,12 +36,12 @@ struct FileOps
 // The new content is written into an anonymous file in the same folder (O_TMPFILE), given the
 // former file's read and write permission bits (never execute, set-id or sticky bits), and its
 // owner and group where the former file is a plain file in the folder rather than a symbolic
-// link, as far as the file system and the user's rights allow, and flushed to disk; only then is it linked under a temporary name
-// and renamed over `path`. Where the file system has no anonymous files, it is written under the
-// temporary name from the start. On any failure the former file is left byte for byte as it was,
-// the save's own temporary file (and nothing else) is removed, and InOutError is thrown with the
-// code of the failing step (5 when an existing file may not be written, 112 on a full disk, 3 for
-// a name too long or a missing folder).
+// link, as far as the file system and the user's rights allow, and flushed to disk; only then is it
+// linked under a temporary name and renamed over `path`. Where the file system has no anonymous
+// files, it is written under the temporary name from the start. On any failure the former file is
+// left byte for byte as it was, the save's own temporary file (and nothing else) is removed, and
+// InOutError is thrown with the code of the failing step (5 when an existing file may not be
+// written, 112 on a full disk, 3 for a name too long or a missing folder).
 //
 // Because the file is replaced rather than overwritten, saving needs write permission on the
 // folder, a symbolic link at `path` is replaced by a plain file, and other hard links to the
@@ -66,10 +66,10 @@ void replaceFile(const std::string &path, std::string_view bytes,
 // file of the user running this, with one link, and no permission bits a save never gives
 // (execute, set-id, sticky). File systems that keep no modes (FAT, some network shares) show
 // every file with the same invented bits, execute among them; a save there also removes the
-// files that show exactly the bits its own new file shows. On Windows, a plain file (no link of any kind, no read-only, system
-// or device mark) with one name, removed through the handle it was checked by. Anything else is
-// left alone: another user's file, a hard link, the file of a save still running. A folder that
-// cannot be read is left as it is.
+// files that show exactly the bits its own new file shows. On Windows, a plain file (no link of any
+// kind, no read-only, system or device mark) with one name, removed through the handle it was
+// checked by. Anything else is left alone: another user's file, a hard link, the file of a save
+// still running. A folder that cannot be read is left as it is.
 int removeStaleTemporaryFiles(const std::string &folder = {});
 
 } // namespace quindle

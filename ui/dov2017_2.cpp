@@ -301,8 +301,8 @@ void TForm1::moveToFolder(const QString &folder)
         const bool missing = io != nullptr && (io->code() == 2 || io->code() == 3);
         throw RuntimeError(
             (missing ? "The folder " + shown + " holds no player database " + kPlayerDatabase
-                     : "The player database " + QString(kPlayerDatabase) + " in the folder "
-                           + shown + " cannot be loaded")
+                     : "The player database " + QString(kPlayerDatabase) + " in the folder " + shown
+                     + " cannot be loaded")
                 .toStdString()
             + ": " + errorText(error).toStdString());
     }

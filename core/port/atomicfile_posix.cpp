@@ -237,7 +237,7 @@ int removeStaleTemporaryFiles(const std::string &folder)
 
 const FileOps &FileOps::system()
 {
-    static const FileOps ops { systemOpen, ::write,  ::fsync, ::close,
+    static const FileOps ops { systemOpen, ::write,  ::fsync,  ::close,
                                systemLink, ::rename, ::fchmod, ::fchown };
     return ops;
 }

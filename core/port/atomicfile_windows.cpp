@@ -101,10 +101,10 @@ constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 // the file checked is ever removed.
 bool removeLeftover(const std::string &prefix, const std::string &name)
 {
-    const HANDLE file = ::CreateFileW(
-        widePath(prefix + name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file
+        = ::CreateFileW(widePath(prefix + name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
@@ -207,8 +207,8 @@ int removeStaleTemporaryFiles(const std::string &folder)
 const FileOps &FileOps::system()
 {
     // Windows files have no Unix modes or owners: a new file takes the folder's permissions.
-    static const FileOps ops { systemOpen,  systemWrite,  systemFsync, systemClose,
-                               systemLink,  systemRename, nullptr,     nullptr };
+    static const FileOps ops { systemOpen, systemWrite,  systemFsync, systemClose,
+                               systemLink, systemRename, nullptr,     nullptr };
     return ops;
 }
 

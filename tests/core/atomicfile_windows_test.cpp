@@ -206,8 +206,8 @@ TEST_F(WindowsSave, PathsLongerThan260CharactersAndNotInEnglish)
     ASSERT_GT(target.size(), 300u);
     replaceFile(target, "first\r\n");
     replaceFile(target, "second\r\n");
-    const HANDLE file = ::CreateFileW(port::widePath(target).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = ::CreateFileW(port::widePath(target).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     char bytes[64];
     DWORD got = 0;
@@ -248,9 +248,9 @@ TEST_F(WindowsSave, RemovesOnlyLeftoversOfEndedSaves)
     writeFile(path("ATLdov.dbm"), "lineup");
 
     EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
-    EXPECT_EQ(entries(), (std::set<std::string> { dead + "bbbbbbbb", dead + "cccccccc",
-                                                  alive + "dddddddd", dead + "eeeeeee",
-                                                  "ATLdov.dbm" }));
+    EXPECT_EQ(entries(),
+              (std::set<std::string> { dead + "bbbbbbbb", dead + "cccccccc", alive + "dddddddd",
+                                       dead + "eeeeeee", "ATLdov.dbm" }));
     ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A save removes them too.

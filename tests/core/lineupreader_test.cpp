@@ -327,7 +327,8 @@ TEST(LineupReader, ValuesLongerThanAFieldCanHoldAreRefused)
           }) },
         { "the marking line",
           lineOf([](const LineSpec &spec) { return spec.suffix == " персонально опекать"; }) },
-        { "a score bound", lineOf([](const LineSpec &spec) { return spec.separator == " счет "; }) },
+        { "a score bound",
+          lineOf([](const LineSpec &spec) { return spec.separator == " счет "; }) },
         { "a tactic's role", lineOf([](const LineSpec &spec) { return spec.prefix == "G1="; }) },
     };
     for (const auto &field : fields) {
@@ -397,10 +398,8 @@ TEST(LineupReader, RefusesWhatIsNoLineupFileBeforeReading)
         std::string message;
     } cases[] = {
         { "bigdov.dbm",
-          "The file " + at
-              + "bigdov.dbm is too large: " + std::to_string(lineupSizeLimit() + 1)
-              + " bytes, more than the limit of " + std::to_string(lineupSizeLimit())
-              + " bytes" },
+          "The file " + at + "bigdov.dbm is too large: " + std::to_string(lineupSizeLimit() + 1)
+              + " bytes, more than the limit of " + std::to_string(lineupSizeLimit()) + " bytes" },
         // Read to its end, then refused for the zero characters that pad it.
         { "limitdov.dbm",
           "The file limitdov.dbm is not a lineup: line 174 should not be there: a lineup ends "

@@ -337,8 +337,7 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
         fs::remove("BOSdov.dbm");
         killPlan = {};
         ASSERT_GT(calls.size(), 10u);
-        const auto renameAt
-            = std::find(calls.begin(), calls.end(), "rename") - calls.begin() + 1;
+        const auto renameAt = std::find(calls.begin(), calls.end(), "rename") - calls.begin() + 1;
         for (int k = 1; k <= int(calls.size()); ++k) {
             for (const bool after : { false, true }) {
                 fs::remove(kFile);

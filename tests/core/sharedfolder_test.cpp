@@ -259,8 +259,8 @@ TEST_F(FatFolder, SavesAgainAndRemovesItsOwnLeftoversOnly)
         GTEST_SKIP() << why;
     const std::string ended = std::to_string(endedProcess());
     const std::string leftover = ".quindle-" + ended + "-abcdEF12";
-    const std::set<std::string> lookAlikes = { ".quindle-1-abcdefgh",
-                                               ".quindle-" + ended + "-abcdefg" };
+    const std::set<std::string> lookAlikes
+        = { ".quindle-1-abcdefgh", ".quindle-" + ended + "-abcdefg" };
     for (const std::string &name : lookAlikes)
         std::ofstream(name) << "keep";
     fs::create_directory(".quindle-" + ended + "-folder00");

@@ -3,14 +3,15 @@
 
 #include "uitest.h"
 
+#include "core/textfile.h"
 #include "ui/toolkit/errorbox.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +52,20 @@ QByteArray database(const QByteArray &utf8Text)
     return QByteArray::fromStdString(quindle::toCp1251(utf8Text.toStdString()));
 }
 
+// What the system says when a file in the missing folder `folder` is read ("The specified file
+// was not found" on Linux, "The system cannot find the path specified" on Windows), with the
+// error box's full stop.
+QString missingPathError(const QString &folder)
+{
+    try {
+        quindle::TextReader reader(
+            QDir::toNativeSeparators(folder + "/bazaplayers.dbm").toStdString());
+    } catch (const std::exception &error) {
+        return quindle::ui::errorBoxMessage(QString::fromUtf8(error.what()));
+    }
+    return QStringLiteral("no error");
+}
+
 const QStringList kHomePlayers = { "Alpha (PG)", "Борис (SG)" };
 const QStringList kGamePlayers = { "Zulu (C)", "Yankee (PF)", "Юрий (SF)" };
 
@@ -74,9 +89,11 @@ private slots:
     }
     void cleanup()
     {
+        // The start folder goes first: its end puts the working directory back, and a folder
+        // that is the working directory cannot be removed everywhere.
         windows.reset();
-        game.reset();
         home.reset();
+        game.reset();
     }
 
     void moves();
@@ -119,13 +136,15 @@ void GameFolderTest::moves()
               QDir(homePath()).mkdir("sub");
               return homePath() + "/sub/..";
           },
-          false, {} },
+          false,
+          {} },
         { "another folder with a good database",
           [&] {
               writeFile(gamePath("bazaplayers.dbm"), good);
               return gamePath();
           },
-          true, {} },
+          true,
+          {} },
         { "another folder without a database", [&] { return gamePath(); }, false,
           "The folder <game> holds no player database bazaplayers.dbm: The specified file was "
           "not found." },
@@ -136,9 +155,7 @@ void GameFolderTest::moves()
               QDir().rmdir(gone);
               return gone;
           },
-          false,
-          "The folder <target> holds no player database bazaplayers.dbm: The specified file "
-          "was not found." },
+          false, "The folder <target> holds no player database bazaplayers.dbm: <missing>" },
         { "a broken database",
           [&] {
               writeFile(gamePath("bazaplayers.dbm"), good + "Zed\tATL\r\n");
@@ -167,7 +184,8 @@ void GameFolderTest::moves()
               QFile::link(homePath(), gamePath("home"));
               return gamePath("home");
           },
-          false, {} },
+          false,
+          {} },
         { "a database that is a FIFO",
           [&] {
               ::mkfifo(QFile::encodeName(gamePath("bazaplayers.dbm")).constData(), 0600);
@@ -204,11 +222,14 @@ void GameFolderTest::moves()
         qInfo("%s", c.name);
         ErrorBoxWatcher boxes;
         quindle::ui::guarded([&] { form().moveToFolder(target); });
-        QCOMPARE(boxes.texts, c.error.isEmpty()
-                     ? QStringList()
-                     : QStringList { QDir::toNativeSeparators(
-                           QString(c.error).replace("<game>", gamePath()).replace("<target>",
-                                                                                  target)) });
+        QCOMPARE(
+            boxes.texts,
+            c.error.isEmpty()
+                ? QStringList()
+                : QStringList {
+                    QDir::toNativeSeparators(
+                        QString(c.error).replace("<game>", gamePath()).replace("<target>", target))
+                        .replace("<missing>", missingPathError(target)) });
         QCOMPARE(QDir::current().canonicalPath(), c.moves ? gamePath() : homePath());
         const QStringList moved = { "папка игры: " + QDir::toNativeSeparators(gamePath()),
                                     "загрузка базы данных...", "данные по 4 игрокам загружены" };
@@ -227,9 +248,9 @@ void GameFolderTest::moves()
 // written where the program was started.
 void GameFolderTest::openFromAnotherFolderSavesThere()
 {
-    writeFile(gamePath("bazaplayers.dbm"),
-              database(row("Zulu", "ATL", "C") + row("Yankee", "ATL", "PF")
-                       + row("Юрий", "ATL", "SF")));
+    writeFile(
+        gamePath("bazaplayers.dbm"),
+        database(row("Zulu", "ATL", "C") + row("Yankee", "ATL", "PF") + row("Юрий", "ATL", "SF")));
     SheetValues lineup = SheetValues::designed();
     lineup.list[1] = "Zulu (C)";
     lineup.list[8] = "Юрий (SF)";

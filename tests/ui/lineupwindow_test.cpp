@@ -396,6 +396,13 @@ void LineupWindowTest::courtIsThePictureAsDrawn()
              drawn.convertToFormat(QImage::Format_RGB32));
 }
 
+// The edit field of an edit box or a list, made if it has not been.
+QLineEdit *editFieldOf(QWidget *widget)
+{
+    auto *box = qobject_cast<quindle::ui::EditBox *>(widget);
+    return box ? box->lineEdit() : qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
+}
+
 void LineupWindowTest::pasteKeepsTheFirstLine_data()
 {
     QTest::addColumn<QString>("control");
@@ -406,10 +413,7 @@ void LineupWindowTest::pasteKeepsTheFirstLine_data()
 void LineupWindowTest::pasteKeepsTheFirstLine()
 {
     QFETCH(QString, control);
-    QWidget *widget = find(control);
-    auto *box = qobject_cast<quindle::ui::EditBox *>(widget);
-    QLineEdit *edit = box ? box->lineEdit()
-                          : qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
+    QLineEdit *edit = editFieldOf(find(control));
     QApplication::clipboard()->setText(QStringLiteral("Marcus Hale\r\n--G2--\nx"));
     edit->setFocus();
     edit->selectAll();
@@ -421,10 +425,7 @@ void LineupWindowTest::pasteKeepsTheFirstLine()
 void LineupWindowTest::pasteStopsAtTheFieldLimit()
 {
     QFETCH(QString, control);
-    QWidget *widget = find(control);
-    auto *box = qobject_cast<quindle::ui::EditBox *>(widget);
-    QLineEdit *edit = box ? box->lineEdit()
-                          : qobject_cast<quindle::ui::WinComboBox *>(widget)->lineEdit();
+    QLineEdit *edit = editFieldOf(find(control));
     QApplication::clipboard()->setText(QString(40000, u'ж'));
     edit->setFocus();
     edit->selectAll();

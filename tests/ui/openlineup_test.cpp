@@ -371,8 +371,9 @@ void OpenLineupTest::dropsWhileAnErrorBoxIsOpenAreIgnored()
     answer.start(5);
     QTRY_VERIFY(!texts.isEmpty() && QApplication::activeModalWidget() == nullptr);
     QTest::qWait(50);
-    QCOMPARE(texts, QStringList { "The file BOSdov.dbm is not a lineup: line 1 is missing: the "
-                                  "file is empty." });
+    QCOMPARE(texts,
+             QStringList { "The file BOSdov.dbm is not a lineup: line 1 is missing: the "
+                           "file is empty." });
     QCOMPARE(enterTaken, std::optional(false));
     QCOMPARE(textTaken, std::optional(false));
     QVERIFY(stateOf(form()) == before);

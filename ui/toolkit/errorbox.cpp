@@ -1,8 +1,8 @@
 #include "ui/toolkit/errorbox.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <new>
