@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -50,6 +51,8 @@ private slots:
     void madeEditBoxTakesTheBoxsPlace();
     void keysTheEditBoxLeavesReachTheWindowOnce();
     void screenReaderFindsTheBox();
+    void firstMouseUseActsAsOnAMadeBox_data();
+    void firstMouseUseActsAsOnAMadeBox();
 };
 
 void EditBoxTest::programCallsMakeNothing()
@@ -119,9 +122,8 @@ void EditBoxTest::firstUseMakesTheEditBox_data()
     }) << "-215";
     QTest::newRow("key") << Use([](EditBox *box) { QTest::keyClick(box, Qt::Key_5); }) << "5-21";
     QTest::newRow("edit box asked for") << Use([](EditBox *box) { box->lineEdit(); }) << "-21";
-    QTest::newRow("a text too long") << Use([](EditBox *box) {
-        box->setText(QStringLiteral("-123456789"));
-    }) << "-123456789";
+    QTest::newRow("a text too long")
+        << Use([](EditBox *box) { box->setText(QStringLiteral("-123456789")); }) << "-123456789";
 }
 
 void EditBoxTest::firstUseMakesTheEditBox()
@@ -177,6 +179,76 @@ void EditBoxTest::screenReaderFindsTheBox()
     QVERIFY(!w.box->isEditorMade());
     // The pointer over it is the text cursor, as over the edit box.
     QCOMPARE(w.box->cursor().shape(), w.box->lineEdit()->cursor().shape());
+}
+
+void EditBoxTest::firstMouseUseActsAsOnAMadeBox_data()
+{
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("centred score box")
+        << Qt::Alignment(Qt::AlignCenter) << QSize(41, 21) << QStringLiteral("-100");
+    QTest::newRow("left-aligned marking box")
+        << Qt::Alignment(Qt::AlignLeft) << QSize(100, 21) << QStringLiteral("Ли -1 ab");
+}
+
+// A click, a double click and a drag on a box that was never used give the caret and the
+// selection they give on a box whose edit box was made before.
+void EditBoxTest::firstMouseUseActsAsOnAMadeBox()
+{
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(QSize, size);
+    QFETCH(QString, text);
+    struct Outcome
+    {
+        int caret;
+        QString selected;
+        bool operator==(const Outcome &) const = default;
+    };
+    // Through the window, as the system delivers them: a second press soon after the first at
+    // the same place is a double click only for the widget that had the first one.
+    const auto use = [&](bool madeBefore, const std::function<void(QWindow *, QPoint)> &act) {
+        Window w(text, alignment, size);
+        if (!w.show() || w.box->isEditorMade()) // the text must fit, or it is made at once
+            return Outcome { -2, {} };
+        if (madeBefore) {
+            w.box->lineEdit();
+            QTest::qWait(20);
+        }
+        act(w.window.windowHandle(), w.box->mapTo(&w.window, QPoint(0, 0)));
+        return Outcome { w.box->lineEdit()->cursorPosition(), w.box->lineEdit()->selectedText() };
+    };
+    for (const int x : { 5, 10, 15, 20, 25, 30, 35 }) {
+        const QPoint at(x, 10);
+        const std::pair<const char *, std::function<void(QWindow *, QPoint)>> acts[] = {
+            { "click",
+              [&](QWindow *w, QPoint box) { QTest::mouseClick(w, Qt::LeftButton, {}, box + at); } },
+            { "double click",
+              [&](QWindow *w, QPoint box) {
+                  QTest::mouseClick(w, Qt::LeftButton, {}, box + at);
+                  QTest::mouseDClick(w, Qt::LeftButton, {}, box + at);
+              } },
+            { "drag to the start",
+              [&](QWindow *w, QPoint box) {
+                  QTest::mousePress(w, Qt::LeftButton, {}, box + at);
+                  QTest::mouseMove(w, box + QPoint(1, 10));
+                  QTest::mouseRelease(w, Qt::LeftButton, {}, box + QPoint(1, 10));
+              } },
+        };
+        for (const auto &[name, act] : acts) {
+            const Outcome made = use(true, act);
+            const Outcome untouched = use(false, act);
+            QVERIFY2(untouched == made,
+                     qPrintable(QStringLiteral("%1 at x = %2: caret %3, \"%4\" untouched; %5, "
+                                               "\"%6\" made")
+                                    .arg(name)
+                                    .arg(x)
+                                    .arg(untouched.caret)
+                                    .arg(untouched.selected)
+                                    .arg(made.caret)
+                                    .arg(made.selected)));
+        }
+    }
 }
 
 QTEST_MAIN(EditBoxTest)
