@@ -8,6 +8,8 @@
 //                      lineup (and the largest a save can write, with its peak memory), a
 //                      pick with the clash check and the roster window with its sorting, timed
 //                      inside one process; prints "name milliseconds" lines (medians)
+//   uibench soak [N]   N (5000) random actions of a long session, with the resident memory
+//                      every 500 of them
 //   uibench pictures DIR saves pictures of both windows in a few states as PNG files in DIR,
 //                      so that two builds can be compared pixel for pixel
 //
@@ -19,6 +21,7 @@
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
+#include "ui/toolkit/editbox.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/wincombobox.h"
 
@@ -35,7 +38,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -454,6 +459,63 @@ int pictures(const QString &folderGiven)
 
 } // namespace
 
+// A long session: `actions` random actions a user takes (a list's text chosen or typed, a
+// number typed into an edit box, a club chosen, a box given the focus), each followed by the
+// repaint. Prints the resident memory at the start and after every 500 actions, "soak ACTIONS
+// KB", so that the curve shows whether it levels off.
+int soak(int actions)
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    writeDatabase(bench::playerDatabase(kMaxPlayers, 30, 15));
+    ui::createWindows();
+    Form1->show();
+    QCoreApplication::processEvents();
+    std::mt19937 random(2026);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QString letters = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщыьэюяABCDEFxyz -");
+    const auto typed = [&] {
+        QString text;
+        for (int n = 1 + pick(20); n > 0; --n)
+            text += letters[pick(int(letters.size()))];
+        return text;
+    };
+    const auto report = [](int done) {
+        if (const auto rss = test::statusBytes("VmRSS"))
+            std::printf("soak %d %zu\n", done, *rss / 1024);
+    };
+    report(0);
+    for (int done = 1; done <= actions; ++done) {
+        switch (pick(4)) {
+        case 0: {
+            ui::WinComboBox *list = Form1->ComboBox(1 + pick(kListFields - 1));
+            list->setText(list->count() > 0 && pick(2) == 0 ? list->itemText(pick(list->count()))
+                                                            : typed());
+            Form1->updateClashMarks();
+            break;
+        }
+        case 1:
+            Form1->editBox(1 + pick(kTextFields))->setText(QString::number(pick(200) - 100));
+            break;
+        case 2: {
+            const std::string_view club
+                = bench::kClubs[std::size_t(pick(int(bench::kClubs.size())))];
+            Form1->ComboBox(156)->setText(QString::fromUtf8(club.data(), qsizetype(club.size())));
+            Form1->ComboBox156Change();
+            break;
+        }
+        default:
+            Form1->ComboBox(1 + pick(kListFields))->setFocus();
+            break;
+        }
+        QCoreApplication::processEvents();
+        if (done % 500 == 0)
+            report(done);
+    }
+    ui::destroyWindows();
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
@@ -467,8 +529,10 @@ int main(int argc, char *argv[])
         return lists(app);
     if (mode == "interact")
         return interact();
+    if (mode == "soak")
+        return soak(argc > 2 ? std::atoi(argv[2]) : 5000);
     if (mode == "pictures" && argc > 2)
         return pictures(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: uibench startup|empty|lists|interact|pictures DIR\n");
+    std::fprintf(stderr, "usage: uibench startup|empty|lists|interact|soak [N]|pictures DIR\n");
     return 2;
 }

@@ -21,6 +21,7 @@ struct FontLayouts
     QFont font;
     Qt::LayoutDirection direction;
     QHash<QString, std::shared_ptr<QTextLayout>> layouts;
+    qsizetype characters = 0; // of the texts laid out
 };
 
 // Emptied as the application ends, while the fonts the layouts hold may still be released:
@@ -35,7 +36,10 @@ std::vector<FontLayouts> &fontLayouts()
     return fonts;
 }
 
-constexpr qsizetype kMaxTexts = 4096; // per font; texts the program sets come and go
+// Per font, what is kept before it is all let go: texts the program sets and the user types come
+// and go, and a layout costs tens of bytes a character. A window shows a few hundred texts.
+constexpr qsizetype kMaxTexts = 1024;
+constexpr qsizetype kMaxCharacters = 128 * 1024;
 
 // Whether `text` is drawn as one line without anything QPainter::drawText would change in it
 // first: no line break, tab, mnemonic or length variant, in a font whose layout does not depend
@@ -81,8 +85,11 @@ const QTextLayout &lineLayout(const QFont &font, const QString &text,
     auto &layouts = entry->layouts;
     if (const auto found = layouts.constFind(text); found != layouts.constEnd())
         return **found;
-    if (layouts.size() >= kMaxTexts)
+    if (layouts.size() >= kMaxTexts || entry->characters + text.size() > kMaxCharacters) {
         layouts.clear();
+        entry->characters = 0;
+    }
+    entry->characters += text.size();
     // As QPainter::drawText lays out a line it does not wrap: trailing spaces count, and the
     // line is as wide as it needs.
     auto layout = std::make_shared<QTextLayout>(text, font);

@@ -310,6 +310,8 @@ size_t qHash(const ClosedLook &look, size_t seed = 0)
 
 } // namespace
 
+constexpr qsizetype kMaxPictureBytes = 4 << 20;
+
 // A window's boxes show few different fields ("роль" in a 42-pixel box, "ПБ" in a 37-pixel
 // one, ...), and drawing the text is most of what painting a closed box costs. The edit field
 // covers what lies under it, so its pixels are the same wherever the box stands: each look is
@@ -339,8 +341,15 @@ QPixmap WinComboBox::fieldPicture(const QStyleOptionComboBox &box, const QRect &
                             m_marked, ratio, m_text };
     if (const auto found = pictures.constFind(look); found != pictures.constEnd())
         return *found;
-    if (pictures.size() > 4096) // looks the program sets come and go
+    // Looks the program sets and the user types come and go: a few MB of them are kept.
+    static qsizetype kept = 0;
+    const qsizetype bytes
+        = qsizetype(field.width() * ratio) * qsizetype(field.height() * ratio) * 4;
+    if (pictures.size() >= 4096 || kept + bytes > kMaxPictureBytes) {
         pictures.clear();
+        kept = 0;
+    }
+    kept += bytes;
     QPixmap &picture = pictures[look];
 
     QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
