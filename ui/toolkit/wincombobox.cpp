@@ -88,8 +88,9 @@ void WinComboBox::setText(const QString &text)
 
 int WinComboBox::itemIndex() const
 {
-    // Only the user selects an item, and the user works in the editor.
-    return m_editor ? m_editor->itemIndex() : -1;
+    // Until the editor is made only the program sets the text and the items, and the text's
+    // item is the first one equal to it.
+    return m_editor ? m_editor->itemIndex() : int(m_items.indexOf(m_text));
 }
 
 void WinComboBox::setItems(const QStringList &items)
