@@ -470,9 +470,11 @@ void WinComboBox::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant WinComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // An input method asking about the focused box is working with its edit field.
+    // An input method asking about the focused box is working with its edit field. (So is the
+    // window placing a context menu the keyboard asked for.) The edit field places its line, and
+    // with it the caret, as it paints: it paints at once, as it would have by a later use.
     if (!m_editor && m_closedFocus)
-        const_cast<WinComboBox *>(this)->editor();
+        const_cast<WinComboBox *>(this)->editor()->lineEdit()->repaint();
     return m_editor ? m_editor->inputMethodQuery(query) : QWidget::inputMethodQuery(query);
 }
 
