@@ -4,6 +4,7 @@
 #include "ui/rosterdov.h"
 #include "ui/toolkit/appicon.h"
 #include "ui/toolkit/contextmenukey.h"
+#include "ui/toolkit/qttranslation.h"
 #include "ui/toolkit/windowpicture.h"
 #include "ui/toolkit/winstyle.h"
 
@@ -23,6 +24,8 @@ void createWindows()
 {
     installWinStyle();
     installContextMenuKey();
+    // Before any window: a translation installed later would be announced to every control.
+    installQtTranslation();
     Form1 = new TForm1;
     Form2 = new TForm2;
 }
