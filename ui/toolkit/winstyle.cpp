@@ -141,6 +141,10 @@ void installWinStyle()
 {
     if (!qobject_cast<WinStyle *>(QApplication::style()))
         QApplication::setStyle(new WinStyle);
+    // Text darker than the window it stands on is what the fixed panel colours were chosen for.
+    const QPalette palette = QApplication::palette();
+    if (palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness())
+        QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 } // namespace quindle::ui
