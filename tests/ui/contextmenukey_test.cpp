@@ -69,16 +69,14 @@ void ContextMenuKeyTest::shiftF10OpensTheMenuKeysMenu_data()
     const auto tabInto = [](QWidget *(*control)(TForm1 &)) {
         return Focus([control](TForm1 &form) { control(form)->setFocus(Qt::TabFocusReason); });
     };
-    QTest::newRow("G1's player list as the window opens") << Focus([](TForm1 &) { }) << false;
-    QTest::newRow("a list") << tabInto([](TForm1 &form) -> QWidget * {
-        return form.ComboBox(2);
-    }) << false;
+    QTest::newRow("G1's player list as the window opens") << Focus([](TForm1 &) {}) << false;
+    QTest::newRow("a list") << tabInto([](TForm1 &form) -> QWidget * { return form.ComboBox(2); })
+                            << false;
     QTest::newRow("an edit box") << tabInto([](TForm1 &form) -> QWidget * {
         return form.editBox(11);
     }) << false;
-    QTest::newRow("a centred edit box") << tabInto([](TForm1 &form) -> QWidget * {
-        return form.editBox(5);
-    }) << false;
+    QTest::newRow("a centred edit box")
+        << tabInto([](TForm1 &form) -> QWidget * { return form.editBox(5); }) << false;
     QTest::newRow("the log") << tabInto([](TForm1 &form) -> QWidget * { return form.Memo1; })
                              << false;
     QTest::newRow("a check box") << tabInto([](TForm1 &form) -> QWidget * {

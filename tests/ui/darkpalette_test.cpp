@@ -24,8 +24,8 @@ Look lookOfTheWindows()
     folder.writeDatabase(row("Alpha", "ATL", "PG") + row("Bravo", "ATL", "C"));
     Windows windows;
     Look look;
-    for (QWidget *window : { static_cast<QWidget *>(windows.form1),
-                             static_cast<QWidget *>(windows.form2) }) {
+    for (QWidget *window :
+         { static_cast<QWidget *>(windows.form1), static_cast<QWidget *>(windows.form2) }) {
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return {};

@@ -90,8 +90,8 @@ void QtTranslationTest::openDialog_data()
                              << QByteArray("Look in:");
     QTest::newRow("file name") << QFileDialog::FileName << QByteArray("QFileDialog")
                                << QByteArray("File &name:");
-    QTest::newRow("files of type") << QFileDialog::FileType << QByteArray("QFileDialog")
-                                   << QByteArray("Files of type:");
+    QTest::newRow("files of type")
+        << QFileDialog::FileType << QByteArray("QFileDialog") << QByteArray("Files of type:");
     QTest::newRow("open") << QFileDialog::Accept << QByteArray("QFileDialog")
                           << QByteArray("&Open");
     QTest::newRow("cancel") << QFileDialog::Reject << QByteArray("QPlatformTheme")
@@ -131,14 +131,15 @@ void QtTranslationTest::editMenus_data()
     const QString clipboard = QStringLiteral("первая\nвторая");
     QTest::newRow("edit box") << Control([](TForm1 &form) -> QWidget * { return form.Edit(11); })
                               << QByteArray("QLineEdit") << QStringLiteral("первая");
-    QTest::newRow("list") << Control([](TForm1 &form) -> QWidget * {
-        return form.ComboBox(2)->lineEdit();
-    }) << QByteArray("QLineEdit") << QStringLiteral("первая");
+    QTest::newRow("list") << Control(
+        [](TForm1 &form) -> QWidget * { return form.ComboBox(2)->lineEdit(); })
+                          << QByteArray("QLineEdit") << QStringLiteral("первая");
     // The log takes lines.
     QTest::newRow("log") << Control([](TForm1 &form) -> QWidget * {
         form.Memo1->editor()->selectAll();
         return form.Memo1->editor()->viewport();
-    }) << QByteArray("QWidgetTextControl") << clipboard;
+    }) << QByteArray("QWidgetTextControl")
+                         << clipboard;
 }
 
 // The menu a right click opens is Russian, and its Paste takes the clipboard's first line alone.
@@ -175,9 +176,8 @@ void QtTranslationTest::editMenus()
     for (const char *english : { "&Undo", "&Copy", "&Paste", "Select All" }) {
         const QString russianText = russian.of(context, english);
         QVERIFY2(!russianText.isEmpty(), english);
-        const bool shown = std::any_of(entries.cbegin(), entries.cend(), [&](const QString &e) {
-            return e.startsWith(russianText);
-        });
+        const bool shown = std::any_of(entries.cbegin(), entries.cend(),
+                                       [&](const QString &e) { return e.startsWith(russianText); });
         QVERIFY2(shown, qPrintable(entries.join(u'|')));
     }
     const auto *edit = qobject_cast<QLineEdit *>(widget);

@@ -143,7 +143,8 @@ void installWinStyle()
         QApplication::setStyle(new WinStyle);
     // Text darker than the window it stands on is what the fixed panel colours were chosen for.
     const QPalette palette = QApplication::palette();
-    if (palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness())
+    const int window = palette.color(QPalette::Window).lightness();
+    if (window < palette.color(QPalette::WindowText).lightness())
         QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
