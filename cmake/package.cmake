@@ -29,6 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quindle authors <maintainers@quindle.gi
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine")
+# Qt's own texts (the file dialog, the edit menus) come in Russian from qt6-translations-l10n.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine, qt6-translations-l10n")
 
 include(CPack)

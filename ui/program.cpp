@@ -3,6 +3,8 @@
 #include "ui/dov2017_2.h"
 #include "ui/rosterdov.h"
 #include "ui/toolkit/appicon.h"
+#include "ui/toolkit/contextmenukey.h"
+#include "ui/toolkit/qttranslation.h"
 #include "ui/toolkit/windowpicture.h"
 #include "ui/toolkit/winstyle.h"
 
@@ -21,6 +23,9 @@ std::unique_ptr<QApplication> createApplication(int argc, char *argv[])
 void createWindows()
 {
     installWinStyle();
+    installContextMenuKey();
+    // Before any window: a translation installed later would be announced to every control.
+    installQtTranslation();
     Form1 = new TForm1;
     Form2 = new TForm2;
 }

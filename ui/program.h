@@ -14,9 +14,11 @@ namespace quindle::ui {
 // and the rest) acts, and every argument is ignored.
 std::unique_ptr<QApplication> createApplication(int argc, char *argv[]);
 
-// Makes the program's style the application's, then creates the lineup window, hidden, which
-// loads the player database from the working directory and reports it in its status log (or
-// shows the error box), and then the roster window, hidden. Sets Form1 and Form2.
+// Makes the program's style the application's, Shift+F10 a context menu key as the Menu key is
+// (ui/toolkit/contextmenukey.h) and Qt's own texts Russian (ui/toolkit/qttranslation.h), then
+// creates the lineup window, hidden, which loads the player database from the working directory
+// and reports it in its status log (or shows the error box), and then the roster window, hidden.
+// Sets Form1 and Form2.
 void createWindows();
 
 // Deletes both windows, the roster window first, and clears Form1 and Form2.

@@ -47,6 +47,8 @@ private slots:
     void madeEditorTakesTheBoxsPlace();
     void firstPressSelects();
     void keysTheLogLeavesReachTheWindowOnce();
+    void undoLeavesTheProgramsLines_data();
+    void undoLeavesTheProgramsLines();
     void screenReaderFindsTheLog();
 };
 
@@ -175,6 +177,61 @@ void LogBoxTest::keysTheLogLeavesReachTheWindowOnce()
     QVERIFY(w.box->isEditorMade());
     QTest::keyClick(w.box->editor(), Qt::Key_F5);
     QCOMPARE(w.keys.count, 2);
+}
+
+void LogBoxTest::undoLeavesTheProgramsLines_data()
+{
+    QTest::addColumn<QStringList>("before"); // the program's lines before the user types
+    QTest::addColumn<QString>("typed"); // at the end of the text
+    QTest::addColumn<QStringList>("after"); // the program's lines after
+    QTest::addColumn<QString>("undone"); // the text after Ctrl+Z, twice
+    QTest::addColumn<bool>("editorFirst");
+
+    const QStringList startUp = { "загрузка базы данных...", "данные по 450 игрокам загружены" };
+    const QString startUpText = startUp.join('\n');
+    const auto row = [](const char *name, const QStringList &before, const QString &typed,
+                        const QStringList &after, const QString &undone) {
+        for (const bool editorFirst : { false, true }) {
+            QTest::addRow("%s, %s", name, editorFirst ? "editor made first" : "untouched")
+                << before << typed << after << undone << editorFirst;
+        }
+    };
+    row("start-up lines", startUp, "", {}, startUpText);
+    row("a line added later", startUp, "", { "состав сохранен" },
+        startUpText + "\nсостав сохранен");
+    row("typing is undone", startUp, " ok", {}, startUpText);
+    row("typing before a line the program adds", startUp, " ok", { "состав сохранен" },
+        startUpText + " ok\nсостав сохранен");
+    row("typing into an empty log", {}, "ok", {}, "");
+}
+
+// Ctrl+Z takes back what the user typed, never a line the program added.
+void LogBoxTest::undoLeavesTheProgramsLines()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, after);
+    QFETCH(QString, undone);
+    QFETCH(bool, editorFirst);
+
+    Window w;
+    if (editorFirst)
+        w.box->editor();
+    for (const QString &line : before)
+        w.box->appendPlainText(line);
+    QVERIFY(w.show());
+    w.box->setFocus(Qt::TabFocusReason);
+    QPlainTextEdit *editor = w.box->editor();
+    QVERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    for (const QString &line : after)
+        w.box->appendPlainText(line);
+
+    for (int n = 0; n < 2; ++n)
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.box->toPlainText(), undone);
+    QCOMPARE(editor->document()->isUndoAvailable(), false);
 }
 
 void LogBoxTest::screenReaderFindsTheLog()

@@ -7,6 +7,7 @@
 #include "core/lineupfile.h"
 #include "ui/toolkit/wincombobox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -99,6 +100,7 @@ private slots:
     void droppedOnAnEditBoxOpensToo();
     void dropsWhileAnErrorBoxIsOpenAreIgnored();
     void fileNotNamedForAClubKeepsTheClub();
+    void openedListsStepFromTheirText();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
 
@@ -286,6 +288,52 @@ void OpenLineupTest::fileNotNamedForAClubKeepsTheClub()
     form().openLineup(folder->path("yesterday.txt"));
     QVERIFY(boxes.texts.isEmpty());
     expectOpened(savedLineup(), "ATL", "yesterday.txt");
+}
+
+// An opened list steps and drops down from the item its text equals, as from a chosen one.
+void OpenLineupTest::openedListsStepFromTheirText()
+{
+    SheetValues saved = savedLineup();
+    saved.list[9] = "шутер 2"; // G2's role
+    folder->writeBytes("ATLdov.dbm", fileOf(saved));
+    static const struct
+    {
+        int list;
+        const char *down; // the text after Down
+        const char *up; // the text after Up
+        int item; // the item the drop-down opens at, or -1
+    } cases[] = {
+        { 9, "шутер 3", "финишер", 1 },
+        { 2, "плэймейкер", "растягивающий", 5 }, // the last item
+        { 1, "Борис (SG)", "Alpha (PG)", 0 }, // the first player
+        { 8, "Centre (C)", "Alpha (PG)", 1 },
+        { 29, "Alpha (PG)", "Alpha (PG)", -1 }, // a player who has left: no item
+        { 96, "Ф", "Ф", -1 }, // a role typed by hand in a row
+        { 156, "BOS", "ATL", 0 }, // the club, from the file's name
+    };
+    QSignalSpy clubChanges(form().ComboBox(156), &quindle::ui::WinComboBox::changed);
+    for (const auto &c : cases) {
+        const QString opened = QString::fromStdString(c.list == 156 ? "ATL" : saved.list[c.list]);
+        for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Up }) {
+            form().openLineup(folder->path("ATLdov.dbm"));
+            quindle::ui::WinComboBox *box = form().ComboBox(c.list);
+            QCOMPARE(box->text(), opened);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, key);
+            QCOMPARE(box->text(), QString::fromUtf8(key == Qt::Key_Down ? c.down : c.up));
+        }
+        form().openLineup(folder->path("ATLdov.dbm"));
+        quindle::ui::WinComboBox *box = form().ComboBox(c.list);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
+        const QModelIndex current = box->view()->currentIndex();
+        QCOMPARE(current.isValid() ? current.row() : -1, c.item);
+        QCOMPARE(box->text(), opened);
+        box->hidePopup();
+    }
+    // Down to BOS ran the club's handler; Up at the first club, and the opens, ran none.
+    QCOMPARE(clubChanges.count(), 1);
 }
 
 void OpenLineupTest::refusedFileChangesNothing_data()

@@ -159,6 +159,8 @@ private slots:
     void choosingInTheDropDown();
     void dropDownStartsAtTheSelectedItem();
     void dropDownMarksNothingForOtherText();
+    void programTextSelectsItsItem_data();
+    void programTextSelectsItsItem();
     void typingIntoTheListOpenedByItsButton();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
@@ -269,7 +271,8 @@ void WinComboBoxTest::keys_data()
     clubFrom("T inside ATL", { "ATL", 1, 0 }, { type("T") }, "ATTL", "", 1, -1);
     clubFrom("B over AT of ATL", { "ATL", 0, 2 }, { type("B") }, "BL", "", 1, -1);
     clubFrom("K after B at the end", { "B", 1, 0 }, { type("K") }, "BKN", "N", 1, 2);
-    clubFrom("T over TL of ATL", { "ATL", 1, 2 }, { type("T") }, "ATL", "L", 1, 0);
+    // The text set, ATL, is the item selected before: completing to it again tells nothing.
+    clubFrom("T over TL of ATL", { "ATL", 1, 2 }, { type("T") }, "ATL", "L", 0, 0);
     clubFrom("W into an empty text", { "", 0, 0 }, { type("W") }, "WAS", "AS", 1, 29);
     clubFrom("x after ATL", { "ATL", 3, 0 }, { type("x") }, "ATLx", "", 1, -1);
     clubFrom("backspace inside ATL", { "ATL", 1, 0 }, { backspace }, "TL", "", 1, -1);
@@ -446,6 +449,76 @@ void WinComboBoxTest::dropDownMarksNothingForOtherText()
     QCOMPARE(club.changes.count(), 0);
 }
 
+void WinComboBoxTest::programTextSelectsItsItem_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<Script>("events");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("itemIndex");
+    QTest::addColumn<int>("notifications");
+    QTest::addColumn<bool>("editorFirst");
+
+    const auto row = [](const char *name, const QString &set, const Script &events,
+                        const QString &text, int itemIndex, int notifications) {
+        // A box the program filled before any use, and one whose editor was made before.
+        for (const bool editorFirst : { false, true }) {
+            QTest::addRow("%s, %s", name, editorFirst ? "editor made" : "untouched")
+                << set << events << text << itemIndex << notifications << editorFirst;
+        }
+    };
+    const Step selectAll = press(Qt::Key_A, Qt::ControlModifier);
+    row("the drop-down opens at it", "BOS", {}, "BOS", 1, 0);
+    row("Down steps on from it", "BOS", { press(Qt::Key_Down) }, "BKN", 2, 1);
+    row("Up steps back from it", "BOS", { press(Qt::Key_Up) }, "ATL", 0, 1);
+    row("Page Down", "BOS", { press(Qt::Key_PageDown) }, "BKN", 2, 1);
+    row("Down at the last item", "WAS", { press(Qt::Key_Down) }, "WAS", 29, 0);
+    row("another case is no item", "bos", { press(Qt::Key_Down) }, "ATL", 0, 1);
+    row("the placeholder is no item", clubPlaceholder, { press(Qt::Key_Down) }, "ATL", 0, 1);
+    // Completion tells only of an item other than the one selected before.
+    row("completing to it again", "BOS", { selectAll, type("b") }, "bOS", 1, 0);
+    row("completing to another", "BOS", { selectAll, type("bk") }, "bkN", 2, 1);
+    row("typing past it", "BOS", { press(Qt::Key_End), type("x") }, "BOSx", -1, 1);
+}
+
+// The program's text (an opened lineup, a club) is where stepping and the drop-down start.
+void WinComboBoxTest::programTextSelectsItsItem()
+{
+    QFETCH(QString, set);
+    QFETCH(Script, events);
+    QFETCH(QString, text);
+    QFETCH(int, itemIndex);
+    QFETCH(int, notifications);
+    QFETCH(bool, editorFirst);
+
+    QWidget window;
+    auto *box = new WinComboBox(clubCodes, &window);
+    box->setGeometry(10, 10, 120, 21);
+    QSignalSpy changes(box, &WinComboBox::changed);
+    if (editorFirst)
+        box->lineEdit();
+    box->setText(set);
+    QCOMPARE(box->itemIndex(), clubCodes.indexOf(set));
+    QCOMPARE(box->isEditorMade(), editorFirst);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        QSKIP("the window cannot be activated on this platform");
+    box->setFocus(Qt::TabFocusReason);
+
+    play(box, events);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->itemIndex(), itemIndex);
+    QCOMPARE(changes.count(), notifications);
+
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QCOMPARE(list->currentIndex().isValid() ? list->currentIndex().row() : -1, itemIndex);
+    QCOMPARE(box->text(), text);
+    box->hidePopup();
+    QCOMPARE(changes.count(), notifications);
+}
+
 // The user clicks the button of a box whose caret stands at the start of the text, then types.
 void WinComboBoxTest::typingIntoTheListOpenedByItsButton()
 {
@@ -568,11 +641,17 @@ void WinComboBoxTest::programmaticChangesAreSilent()
     club.changes.clear();
 
     club.box->setText("ATL");
-    QCOMPARE(club.box->itemIndex(), -1);
-    club.box->appendItems({ "one", "two" });
+    QCOMPARE(club.box->itemIndex(), 0);
+    club.box->appendItems({ "one", "ATL" });
     club.box->addItem("three");
+    QCOMPARE(club.box->itemIndex(), 0);
+    club.box->setItems({ "one", "two" });
+    QCOMPARE(club.box->itemIndex(), -1);
+    club.box->appendItems({ "ATL", "ATL" });
+    QCOMPARE(club.box->itemIndex(), 2);
     club.box->setItems(clubCodes);
     QCOMPARE(club.box->text(), "ATL");
+    QCOMPARE(club.box->itemIndex(), 0);
     QCOMPARE(club.box->count(), clubCodes.size());
     club.box->clearList();
     club.box->setText(clubPlaceholder);

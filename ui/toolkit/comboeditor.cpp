@@ -135,7 +135,7 @@ QString ComboEditor::text() const
 
 void ComboEditor::setText(const QString &text)
 {
-    m_itemIndex = -1;
+    m_itemIndex = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_edit->setText(text);
     // A text too long for the box shows its beginning, as the classic boxes do.
     m_edit->setCursorPosition(0);
@@ -152,7 +152,12 @@ void ComboEditor::setItems(const QStringList &items)
 
 void ComboEditor::appendItems(const QStringList &items, const QStringList &toolTips)
 {
-    if (count() > 0) {
+    const int start = count();
+    if (m_itemIndex < 0) {
+        if (const qsizetype equal = items.indexOf(m_edit->text()); equal >= 0)
+            m_itemIndex = start + int(equal);
+    }
+    if (start > 0) {
         insertAtEnd(items, toolTips);
         return;
     }

@@ -22,15 +22,18 @@ public:
     ~ComboEditor() override;
 
     QString text() const;
-    // Replaces the text and leaves no item selected, even when the text equals an item.
+    // Replaces the text and selects the first item equal to it, or none. Up and Down then step
+    // from that item and the drop-down opens at it; nothing is emitted.
     void setText(const QString &text);
 
-    // The item the text was completed to or chosen from, or -1 when the text was typed or set.
+    // The item the text was completed to or chosen from, or the first item equal to a text the
+    // program set; -1 when the text was typed or equals no item.
     int itemIndex() const { return m_itemIndex; }
 
-    // Replaces the items; the text stays, and no item is selected.
+    // Replaces the items; the text stays, and selects the first new item equal to it, or none.
     void setItems(const QStringList &items);
-    // Appends at the end of the list, in order; the text and the selected item stay. The whole
+    // Appends at the end of the list, in order; the text and the selected item stay, and with no
+    // item selected the first appended item equal to the text becomes the selected one. The whole
     // batch goes into the list in one insertion, which is what makes refilling cheap.
     // `toolTips`, when given, holds each item's tooltip in the drop-down, item k's at k; the
     // items leave with their tooltips (clearList(), setItems()).

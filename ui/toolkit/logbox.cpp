@@ -85,17 +85,27 @@ QPlainTextEdit *LogBox::editor()
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setTabChangesFocus(true);
-    for (const QString &line : std::as_const(m_lines))
-        m_editor->appendPlainText(line);
+    appendToEditor(m_lines);
     m_lines.clear();
     EditorRelay::standIn(this, m_editor);
     return m_editor;
 }
 
+// The program's lines are no edit of the user's: the editor's undo never takes them away, and
+// cannot reach past them either, as the text before them is no longer what the user left.
+void LogBox::appendToEditor(const QStringList &lines)
+{
+    QTextDocument *document = m_editor->document();
+    document->setUndoRedoEnabled(false); // which empties the undo history
+    for (const QString &line : lines)
+        m_editor->appendPlainText(line);
+    document->setUndoRedoEnabled(true);
+}
+
 void LogBox::appendPlainText(const QString &line)
 {
     if (m_editor) {
-        m_editor->appendPlainText(line);
+        appendToEditor({ line });
         return;
     }
     // The lines before it fit already.

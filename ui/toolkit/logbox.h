@@ -11,7 +11,8 @@ namespace quindle::ui {
 
 // The window's log: a box of plain text lines that the program adds to at the end and the user
 // may read, scroll, select, copy and type in. It wraps words at its width, shows no scroll bars
-// and passes Tab on to the next control.
+// and passes Tab on to the next control. Undo takes back only what the user typed since the
+// program last added a line: the program's lines stay.
 //
 // Until it is used it costs little: it keeps its lines itself and paints them as the editor would
 // (a QPlainTextEdit). The editor is made when the box first takes the focus, is clicked, scrolled,
@@ -50,6 +51,7 @@ private:
     // Whether `line`, or every line, fits on one row of the editor's view.
     bool fits(const QString &line) const;
     bool linesFit() const;
+    void appendToEditor(const QStringList &lines);
     // Makes the editor and hands `event`, which happened at `at`, to the editor's view.
     void passOn(QEvent *event, const QPoint &at);
     void passMouse(QMouseEvent *event);

@@ -88,8 +88,9 @@ void WinComboBox::setText(const QString &text)
 
 int WinComboBox::itemIndex() const
 {
-    // Only the user selects an item, and the user works in the editor.
-    return m_editor ? m_editor->itemIndex() : -1;
+    // Until the editor is made only the program sets the text and the items, and the text's
+    // item is the first one equal to it.
+    return m_editor ? m_editor->itemIndex() : int(m_items.indexOf(m_text));
 }
 
 void WinComboBox::setItems(const QStringList &items)
@@ -478,9 +479,11 @@ void WinComboBox::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant WinComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // An input method asking about the focused box is working with its edit field.
+    // An input method asking about the focused box is working with its edit field. (So is the
+    // window placing a context menu the keyboard asked for.) The edit field places its line, and
+    // with it the caret, as it paints: it paints at once, as it would have by a later use.
     if (!m_editor && m_closedFocus)
-        const_cast<WinComboBox *>(this)->editor();
+        const_cast<WinComboBox *>(this)->editor()->lineEdit()->repaint();
     return m_editor ? m_editor->inputMethodQuery(query) : QWidget::inputMethodQuery(query);
 }
 

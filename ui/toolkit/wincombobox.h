@@ -47,7 +47,9 @@ class ComboEditor;
 //   in the closed box, and the open list then marks the selected item, or none.
 //
 // Nothing the program does emits changed(): setText(), setItems(), appendItems(), addItem() and
-// clearList() are silent.
+// clearList() are silent. A text the program sets selects the first item equal to it, if any, so
+// that stepping and the drop-down start from it as from a chosen item, and completing to that
+// same item afterwards emits nothing.
 //
 // A screen reader speaks the box by its accessible name and its text as the value.
 //
@@ -77,15 +79,18 @@ public:
     ~WinComboBox() override;
 
     QString text() const;
-    // Replaces the text and leaves no item selected, even when the text equals an item.
+    // Replaces the text and selects the first item equal to it, or none. Up and Down then step
+    // from that item and the drop-down opens at it; nothing is emitted.
     void setText(const QString &text);
 
-    // The item the text was completed to or chosen from, or -1 when the text was typed or set.
+    // The item the text was completed to or chosen from, or the first item equal to a text the
+    // program set; -1 when the text was typed or equals no item.
     int itemIndex() const;
 
-    // Replaces the items; the text stays, and no item is selected.
+    // Replaces the items; the text stays, and selects the first new item equal to it, or none.
     void setItems(const QStringList &items);
-    // Appends at the end of the list, in order; the text and the selected item stay. The whole
+    // Appends at the end of the list, in order; the text and the selected item stay, and with no
+    // item selected the first appended item equal to the text becomes the selected one. The whole
     // batch goes into the list in one insertion, which is what makes refilling cheap.
     // `toolTips`, when given, holds each item's tooltip in the drop-down, item k's at k; the
     // items leave with their tooltips (clearList(), setItems()).

@@ -141,6 +141,11 @@ void installWinStyle()
 {
     if (!qobject_cast<WinStyle *>(QApplication::style()))
         QApplication::setStyle(new WinStyle);
+    // Text darker than the window it stands on is what the fixed panel colours were chosen for.
+    const QPalette palette = QApplication::palette();
+    const int window = palette.color(QPalette::Window).lightness();
+    if (window < palette.color(QPalette::WindowText).lightness())
+        QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 } // namespace quindle::ui

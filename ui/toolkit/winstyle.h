@@ -29,7 +29,10 @@ public:
                       QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
-// Makes WinStyle the application's style, once.
+// Makes WinStyle the application's style, once. The windows' colours (the silver and blue
+// panels, the court) are designed for the light palette Qt gives where the desktop sets none:
+// where the desktop's palette is dark, its light text would stand on them, and the application
+// takes the style's own light palette instead. A light desktop palette is kept.
 void installWinStyle();
 
 } // namespace quindle::ui

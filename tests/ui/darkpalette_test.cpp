@@ -1,0 +1,104 @@
+// A dark desktop palette: the windows keep the light colours they were designed in, pixel for
+// pixel, while a light desktop palette is left as the desktop set it.
+
+#include "uitest.h"
+
+#include <QPalette>
+#include <QStyle>
+#include <QtTest>
+
+using namespace uitest;
+
+namespace {
+
+// Both windows as they first show, hidden again.
+struct Look
+{
+    QImage lineup;
+    QImage roster;
+};
+
+Look lookOfTheWindows()
+{
+    WorkFolder folder;
+    folder.writeDatabase(row("Alpha", "ATL", "PG") + row("Bravo", "ATL", "C"));
+    Windows windows;
+    Look look;
+    for (QWidget *window :
+         { static_cast<QWidget *>(windows.form1), static_cast<QWidget *>(windows.form2) }) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return {};
+        (window == windows.form1 ? look.lineup : look.roster) = window->grab().toImage();
+    }
+    return look;
+}
+
+// A palette as a dark desktop theme sets it: light text on dark windows and fields.
+QPalette darkPalette(const QColor &window, const QColor &text, const QColor &highlight)
+{
+    QPalette palette(window);
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Base, window.darker(120));
+    palette.setColor(QPalette::Highlight, highlight);
+    return palette;
+}
+
+} // namespace
+
+class DarkPaletteTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // As the program starts where the desktop sets no palette of its own.
+        designed = lookOfTheWindows();
+        QVERIFY(!designed.lineup.isNull() && !designed.roster.isNull());
+        designedPalette = QApplication::palette();
+    }
+    void cleanup() { QApplication::setPalette(designedPalette); }
+    void darkDesktopGetsTheDesignedLook_data();
+    void darkDesktopGetsTheDesignedLook();
+    void lightDesktopPaletteIsKept();
+
+private:
+    Look designed;
+    QPalette designedPalette;
+};
+
+void DarkPaletteTest::darkDesktopGetsTheDesignedLook_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::newRow("dark grey") << darkPalette(QColor(53, 53, 53), Qt::white, QColor(42, 130, 218));
+    QTest::newRow("high contrast") << darkPalette(Qt::black, Qt::white, Qt::yellow);
+    QTest::newRow("dim text on black")
+        << darkPalette(QColor(20, 20, 24), QColor(170, 170, 170), QColor(90, 60, 140));
+}
+
+void DarkPaletteTest::darkDesktopGetsTheDesignedLook()
+{
+    QFETCH(QPalette, desktop);
+    // Set before the windows are made, as a desktop theme sets it as the application starts.
+    QApplication::setPalette(desktop);
+    const Look look = lookOfTheWindows();
+    QCOMPARE(QApplication::palette(), designedPalette);
+    QVERIFY(look.lineup == designed.lineup);
+    QVERIFY(look.roster == designed.roster);
+}
+
+void DarkPaletteTest::lightDesktopPaletteIsKept()
+{
+    // Dark text on light windows reads well on the panels: the desktop's colours stay.
+    QPalette desktop(QColor(250, 246, 230));
+    desktop.setColor(QPalette::Highlight, QColor(200, 90, 0));
+    QApplication::setPalette(desktop);
+    lookOfTheWindows();
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(250, 246, 230));
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(200, 90, 0));
+}
+
+QTEST_MAIN(DarkPaletteTest)
+#include "darkpalette_test.moc"

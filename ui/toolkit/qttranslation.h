@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quindle::ui {
+
+// Puts Qt's own texts (the file dialog's labels and buttons, the edit fields' context menus, the
+// message boxes' buttons) into Russian, the windows' language, whatever the system's: Qt's own
+// translation, qtbase_ru.qm, is loaded from the folder Qt keeps its translations in. Where Qt has
+// no such file its texts stay English. The program's own texts are not Qt's and never change.
+// Installed once; later calls do nothing.
+void installQtTranslation();
+
+} // namespace quindle::ui
