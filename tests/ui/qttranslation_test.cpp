@@ -69,6 +69,7 @@ private slots:
         windows.reset();
         folder.reset();
     }
+    void translationIsBuiltIn();
     void openDialog_data();
     void openDialog();
     void editMenus_data();
@@ -182,6 +183,15 @@ void QtTranslationTest::editMenus()
     }
     const auto *edit = qobject_cast<QLineEdit *>(widget);
     QCOMPARE(edit ? edit->text() : form().Memo1->toPlainText(), pasted);
+}
+
+// A program without Qt's folder of translations beside it (the Windows build) has them all the
+// same.
+void QtTranslationTest::translationIsBuiltIn()
+{
+    QTranslator builtIn;
+    QVERIFY(builtIn.load(QStringLiteral("qtbase_ru"), QStringLiteral(":/translations")));
+    QCOMPARE(builtIn.translate("QFileDialog", "File &name:"), QStringLiteral("&Имя файла:"));
 }
 
 QTEST_MAIN(QtTranslationTest)

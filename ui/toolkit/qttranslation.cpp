@@ -13,9 +13,12 @@ void installQtTranslation()
     if (installed)
         return;
     auto *translator = new QTranslator(QCoreApplication::instance());
-    // The file is mapped into memory, not read: loading it costs next to nothing.
-    if (!translator->load(QStringLiteral("qtbase_ru"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // Built into the program where the build found it, else from Qt's folder; either way it is
+    // used where it lies (in the program, or mapped into memory), not read: it costs next to
+    // nothing.
+    if (!translator->load(QStringLiteral("qtbase_ru"), QStringLiteral(":/translations"))
+        && !translator->load(QStringLiteral("qtbase_ru"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return;
     }
