@@ -225,7 +225,6 @@ void EditBoxTest::firstMouseUseActsAsOnAMadeBox()
               [&](QWindow *w, QPoint box) { QTest::mouseClick(w, Qt::LeftButton, {}, box + at); } },
             { "double click",
               [&](QWindow *w, QPoint box) {
-                  QTest::mouseClick(w, Qt::LeftButton, {}, box + at);
                   QTest::mouseDClick(w, Qt::LeftButton, {}, box + at);
               } },
             { "drag to the start",

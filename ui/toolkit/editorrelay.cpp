@@ -4,8 +4,59 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quindle::ui {
+
+namespace {
+
+// The press that made an editor went to the box. Qt makes a second press a double click only
+// for the widget that had the first, and the editor covers the box now: the editor's first press
+// of its own, soon enough after and near enough, is taken as the double click it is, so that the
+// first double click selects a word as every later one does.
+class SecondPress : public QObject
+{
+public:
+    SecondPress(QWidget *target, const QMouseEvent &first)
+        : QObject(target)
+        , m_time(first.timestamp())
+        , m_at(first.globalPosition())
+        , m_button(first.button())
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        deleteLater(); // only the next press can be the second
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        const QPointF moved = press->globalPosition() - m_at;
+        if (press->button() != m_button
+            || press->timestamp() - m_time >= ulong(hints->mouseDoubleClickInterval())
+            || std::max(std::abs(moved.x()), std::abs(moved.y()))
+                > hints->mouseDoubleClickDistance())
+            return false;
+        QMouseEvent twice(QEvent::MouseButtonDblClick, press->position(), press->scenePosition(),
+                          press->globalPosition(), press->button(), press->buttons(),
+                          press->modifiers(), press->pointingDevice());
+        QApplication::sendEvent(watched, &twice);
+        return true;
+    }
+
+private:
+    ulong m_time;
+    QPointF m_at;
+    Qt::MouseButton m_button;
+};
+
+} // namespace
 
 bool EditorRelay::returning(QEvent *event) const
 {
@@ -30,6 +81,8 @@ void EditorRelay::passMouse(QWidget *box, QMouseEvent *event,
         m_mouseTarget = pressTarget();
     if (!m_mouseTarget)
         return;
+    if (event->type() == QEvent::MouseButtonPress)
+        new SecondPress(m_mouseTarget, *event);
     QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(box, event->position()),
                        event->scenePosition(), event->globalPosition(), event->button(),
                        event->buttons(), event->modifiers(), event->pointingDevice());
