@@ -34,7 +34,9 @@ protected:
     {
         if (event->type() != QEvent::MouseButtonPress)
             return false;
-        deleteLater(); // only the next press can be the second
+        // Only the next press can be the second.
+        watched->removeEventFilter(this);
+        deleteLater();
         const auto *press = static_cast<QMouseEvent *>(event);
         const QStyleHints *hints = QGuiApplication::styleHints();
         const QPointF moved = press->globalPosition() - m_at;
@@ -81,12 +83,14 @@ void EditorRelay::passMouse(QWidget *box, QMouseEvent *event,
         m_mouseTarget = pressTarget();
     if (!m_mouseTarget)
         return;
-    if (event->type() == QEvent::MouseButtonPress)
-        new SecondPress(m_mouseTarget, *event);
     QMouseEvent passed(event->type(), m_mouseTarget->mapFrom(box, event->position()),
                        event->scenePosition(), event->globalPosition(), event->button(),
                        event->buttons(), event->modifiers(), event->pointingDevice());
+    passed.setTimestamp(event->timestamp());
     handOn(m_mouseTarget, &passed);
+    // Watched from after the press it was just handed.
+    if (event->type() == QEvent::MouseButtonPress && m_mouseTarget)
+        new SecondPress(m_mouseTarget, *event);
     if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
         m_mouseTarget = nullptr;
 }
