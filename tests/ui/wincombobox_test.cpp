@@ -757,10 +757,13 @@ void WinComboBoxTest::markOnlyPaints()
         QCOMPARE(marked.pixelColor(corner), mark);
     QCOMPARE(club.box->lineEdit()->palette().color(QPalette::Text), mark);
     QCOMPARE(club.box->text(), "ATL");
-    // The drop-down's items are not what is marked.
+    // The drop-down's items are not what is marked; the field stays marked while it is open and
+    // after.
     club.box->showPopup();
     QVERIFY(club.box->view()->palette().color(QPalette::Text) != mark);
+    QCOMPARE(club.box->lineEdit()->palette().color(QPalette::Text), mark);
     club.box->hidePopup();
+    QCOMPARE(club.box->lineEdit()->palette().color(QPalette::Text), mark);
 
     club.box->setMarked(false);
     QVERIFY(!club.box->isMarked());

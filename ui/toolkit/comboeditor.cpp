@@ -85,6 +85,15 @@ protected:
             OneLineEdit::keyPressEvent(event);
     }
 
+    // QComboBox gives its edit field the box's palette whenever it sets up its drop-down (its
+    // first opening, a change of palette or style): a marked field takes its mark colour back.
+    void changeEvent(QEvent *event) override
+    {
+        OneLineEdit::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            m_box->applyMark();
+    }
+
 private:
     ComboEditor *m_box;
 };
@@ -227,16 +236,23 @@ void ComboEditor::setMarked(bool marked)
     if (marked == m_marked)
         return;
     m_marked = marked;
-    // The text colour goes to the edit field alone, not to the box, whose drop-down would take
-    // it too. Unmarked, the field takes its palette from the box again, as before it was marked.
-    if (marked) {
-        QPalette palette = m_edit->palette();
-        palette.setColor(QPalette::Text, markColor());
-        m_edit->setPalette(palette);
-    } else {
+    // Unmarked, the field takes its palette from the box again, as before it was marked.
+    if (marked)
+        applyMark();
+    else
         m_edit->setPalette(QPalette());
-    }
     update();
+}
+
+void ComboEditor::applyMark()
+{
+    // The text colour goes to the edit field alone, not to the box, whose drop-down would take
+    // it too.
+    if (!m_marked || m_edit->palette().color(QPalette::Text) == markColor())
+        return;
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Text, markColor());
+    m_edit->setPalette(palette);
 }
 
 void ComboEditor::paintEvent(QPaintEvent *event)

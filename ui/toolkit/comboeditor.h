@@ -64,6 +64,8 @@ protected:
 
 private:
     class Edit;
+    // Gives a marked box's edit field the mark colour, where it has lost it.
+    void applyMark();
 
     // The edit text with its selection and caret, so that what QComboBox's own bookkeeping
     // does to them can be undone.
