@@ -258,17 +258,22 @@ void ComboEditor::applyMark()
 void ComboEditor::paintEvent(QPaintEvent *event)
 {
     QComboBox::paintEvent(event);
-    if (m_marked)
-        paintMarkFrame(this);
+    if (m_marked) {
+        QPainter painter(this);
+        paintMarkFrame(painter, rect());
+    }
 }
 
-void ComboEditor::paintMarkFrame(QWidget *box)
+void ComboEditor::paintMarkFrame(QPainter &painter, const QRect &box)
 {
-    // Two pixels over the box's own frame; the edit field covers the inner one along its length.
-    QPainter painter(box);
+    // Two pixels over the box's own frame; the edit field, painted after, covers the inner one
+    // along its length.
+    painter.save();
     painter.setPen(markColor());
-    painter.drawRect(box->rect().adjusted(0, 0, -1, -1));
-    painter.drawRect(box->rect().adjusted(1, 1, -2, -2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawRect(box.adjusted(1, 1, -2, -2));
+    painter.restore();
 }
 
 void ComboEditor::keyPressEvent(QKeyEvent *event)

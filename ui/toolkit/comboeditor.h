@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QPainter;
 
 namespace quindle::ui {
 
@@ -48,8 +49,8 @@ public:
     void setMarked(bool marked);
     bool isMarked() const { return m_marked; }
     static QColor markColor();
-    // The frame of a marked box, painted over `box`'s own.
-    static void paintMarkFrame(QWidget *box);
+    // The frame of a marked box, painted over the box's own, whose rectangle is `box`.
+    static void paintMarkFrame(QPainter &painter, const QRect &box);
 
 signals:
     // The user changed the text, as told above.

@@ -248,6 +248,9 @@ void WinComboBox::paintClosed()
         = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
     painter.setPen(palette().color(QPalette::Text));
     style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+    // Under the field, as in a made box, whose edit field covers the frame's inner line.
+    if (m_marked)
+        ComboEditor::paintMarkFrame(painter, rect());
     const QPixmap picture = fieldPicture(box, field, painter.device()->devicePixelRatio());
     if (picture.isNull())
         paintField(painter, field);
@@ -255,10 +258,6 @@ void WinComboBox::paintClosed()
         painter.drawPixmap(field.topLeft(), picture);
     if (m_closedFocus && m_caretShown)
         paintCaret(painter, field);
-    if (m_marked) {
-        painter.end();
-        ComboEditor::paintMarkFrame(this);
-    }
 }
 
 QStyleOptionComboBox WinComboBox::closedOption() const
