@@ -109,9 +109,11 @@ void EditorRelay::standIn(QWidget *box, QWidget *editor)
     box->setAcceptDrops(false);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     editor->show();
-    // A line edit places its text (a centred one by half the room left) when it first paints,
-    // and maps a point to a caret position by that: painted once now, the event that made it
-    // finds the text where the box showed it.
+    settle(editor);
+}
+
+void EditorRelay::settle(QWidget *editor)
+{
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     editor->render(&scratch);
 }

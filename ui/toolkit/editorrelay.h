@@ -13,10 +13,10 @@ class QMouseEvent;
 namespace quindle::ui {
 
 // What the boxes that make their editor on first use (EditBox, LogBox, and WinComboBox for the
-// mouse) share: passing the user's events that reach the box itself on to the editor. Those are the events before the
-// editor covers the box, and the rest of a mouse press that made it. An event the editor leaves
-// goes up to the box, as to any parent; the relay lets it go on up from there (and so at most
-// once to the window), instead of handing it round again.
+// mouse) share: passing the user's events that reach the box itself on to the editor. Those are the
+// events before the editor covers the box, and the rest of a mouse press that made it. An event the
+// editor leaves goes up to the box, as to any parent; the relay lets it go on up from there (and so
+// at most once to the window), instead of handing it round again.
 class EditorRelay
 {
 public:
@@ -28,12 +28,16 @@ public:
     // A mouse event that reached `box`: a press or double click goes to the widget
     // `pressTarget` gives (making the editor), and what follows while the button is held to the
     // same widget, at the same place.
-    void passMouse(QWidget *box, QMouseEvent *event,
-                   const std::function<QWidget *()> &pressTarget);
+    void passMouse(QWidget *box, QMouseEvent *event, const std::function<QWidget *()> &pressTarget);
 
     // Puts `editor`, just made, over `box` and in its place: its name, its place in the tab
     // order, the focus the box is given; drags and input go to the editor from then on.
     static void standIn(QWidget *box, QWidget *editor);
+    // Paints `editor`, just made and shown, once out of sight. A line edit places its text (a
+    // centred one by half the room left), and with it the caret, when it first paints, and maps
+    // a point or an input method's query by that: settled, the event that made the editor finds
+    // the text where the box showed it. standIn() settles the editor it places.
+    static void settle(QWidget *editor);
     // The box took the focus (making its editor): hands it on to the editor with its reason,
     // which counts (Tab selects the whole text of an edit box).
     static void handFocus(QWidget *box, QWidget *editor, const QFocusEvent *event);

@@ -66,6 +66,7 @@ ComboEditor *WinComboBox::editor()
     m_editor->setFocusProxy(this);
     setAcceptDrops(false);
     m_editor->show();
+    EditorRelay::settle(m_editor);
     // Shown inside the focused box, the edit field takes up the caret itself.
     setClosedFocus(false);
     return m_editor;
@@ -479,10 +480,9 @@ void WinComboBox::inputMethodEvent(QInputMethodEvent *event)
 QVariant WinComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // An input method asking about the focused box is working with its edit field. (So is the
-    // window placing a context menu the keyboard asked for.) The edit field places its line, and
-    // with it the caret, as it paints: it paints at once, as it would have by a later use.
+    // window placing a context menu the keyboard asked for.)
     if (!m_editor && m_closedFocus)
-        const_cast<WinComboBox *>(this)->editor()->lineEdit()->repaint();
+        const_cast<WinComboBox *>(this)->editor();
     return m_editor ? m_editor->inputMethodQuery(query) : QWidget::inputMethodQuery(query);
 }
 
