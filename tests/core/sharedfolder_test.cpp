@@ -61,10 +61,44 @@ int openWithoutAnonymousFiles(const char *path, int flags, mode_t mode)
     return ::open(path, flags, mode);
 }
 
+// Makes a plain file holding "keep" with exactly the permission bits `mode`.
+std::function<void(const std::string &)> plain(mode_t mode)
+{
+    return [mode](const std::string &name) {
+        std::ofstream(name) << "keep";
+        ::chmod(name.c_str(), mode);
+    };
+}
+
+// A file that looks more or less like the leftover of a killed save, and whether a save
+// removes it.
+struct LeftoverCase
+{
+    const char *name;
+    std::string file;
+    std::function<void(const std::string &)> make;
+    bool removed;
+};
+
 class SharedFolder : public ::testing::Test
 {
 protected:
     std::set<std::string> entries() const { return m_temp.entries(); }
+
+    // Makes every case's file and gives the names a save must leave: all there are now but the
+    // ones it removes.
+    template<std::size_t N> std::set<std::string> makeAll(const LeftoverCase (&cases)[N]) const
+    {
+        for (const LeftoverCase &c : cases)
+            c.make(c.file);
+        std::set<std::string> kept = entries();
+        for (const LeftoverCase &c : cases) {
+            if (c.removed)
+                kept.erase(c.file);
+        }
+        return kept;
+    }
+
     test::TempFolder m_temp { true };
 };
 
@@ -72,20 +106,8 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
 {
     const std::string ended = std::to_string(endedProcess());
     const std::string leftover = ".quindle-" + ended + "-abcdEF12";
-    const auto plain = [](mode_t mode) {
-        return [mode](const std::string &name) {
-            std::ofstream(name) << "keep";
-            ::chmod(name.c_str(), mode);
-        };
-    };
     const bool root = ::geteuid() == 0;
-    const struct
-    {
-        const char *name;
-        std::string file;
-        std::function<void(const std::string &)> make;
-        bool removed;
-    } cases[] = {
+    const LeftoverCase cases[] = {
         { "a killed save's file", leftover, plain(0644), true },
         { "a killed save's file, private", ".quindle-" + ended + "-Zz000000", plain(0600), true },
         { "a settings file", ".quindle-settings", plain(0644), false },
@@ -119,13 +141,7 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
     };
     for (const bool anonymous : { true, false }) {
         SCOPED_TRACE(anonymous ? "anonymous files" : "no anonymous files");
-        for (const auto &c : cases)
-            c.make(c.file);
-        std::set<std::string> kept = entries();
-        for (const auto &c : cases) {
-            if (c.removed)
-                kept.erase(c.file);
-        }
+        std::set<std::string> kept = makeAll(cases);
         FileOps ops = FileOps::system();
         if (!anonymous)
             ops.open = openWithoutAnonymousFiles;
@@ -157,25 +173,13 @@ int openShowingExecuteBits(const char *path, int flags, mode_t mode)
 TEST_F(SharedFolder, LeftoversAreRemovedWhereTheFileSystemInventsModes)
 {
     const std::string ended = std::to_string(endedProcess());
-    const auto plain = [](mode_t mode) {
-        return [mode](const std::string &name) {
-            std::ofstream(name) << "keep";
-            ::chmod(name.c_str(), mode);
-        };
-    };
-    const struct
-    {
-        const char *name;
-        std::string file;
-        std::function<void(const std::string &)> make;
-        bool removed;
-    } cases[] = {
+    const LeftoverCase cases[] = {
         { "a killed save's file", ".quindle-" + ended + "-abcdEF12", plain(0755), true },
         { "other bits than invented", ".quindle-" + ended + "-exec0000", plain(0700), false },
         { "a process that runs", ".quindle-1-abcdefgh", plain(0755), false },
         { "seven letters", ".quindle-" + ended + "-abcdefg", plain(0755), false },
         { "a hard link", ".quindle-" + ended + "-link0000",
-          [plain](const std::string &name) {
+          [](const std::string &name) {
               plain(0755)("original");
               fs::create_hard_link("original", name);
           },
@@ -183,13 +187,7 @@ TEST_F(SharedFolder, LeftoversAreRemovedWhereTheFileSystemInventsModes)
         { "a folder", ".quindle-" + ended + "-folder00",
           [](const std::string &name) { fs::create_directory(name); }, false },
     };
-    for (const auto &c : cases)
-        c.make(c.file);
-    std::set<std::string> kept = entries();
-    for (const auto &c : cases) {
-        if (c.removed)
-            kept.erase(c.file);
-    }
+    std::set<std::string> kept = makeAll(cases);
     FileOps ops = FileOps::system();
     ops.open = openShowingExecuteBits;
     ops.chmod = [](int, mode_t) {
