@@ -201,9 +201,15 @@ void WinComboBoxLazyTest::closedBoxesOverAPicture()
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
     QVERIFY(!boxes[1]->isEditorMade() && !boxes[2]->isEditorMade());
     const QImage window = backdrop.grab().toImage();
-    const QImage made = window.copy(boxes[3]->geometry());
-    QCOMPARE(window.copy(boxes[1]->geometry()), made);
-    QCOMPARE(window.copy(boxes[2]->geometry()), made);
+    // The device pixels a box covers (at 1.5 the boxes start half a pixel into one).
+    const auto pixels = [&](const WinComboBox *box) {
+        const QRectF area = box->geometry();
+        const qreal ratio = window.devicePixelRatio();
+        return window.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    };
+    const QImage made = pixels(boxes[3]);
+    QCOMPARE(pixels(boxes[1]), made);
+    QCOMPARE(pixels(boxes[2]), made);
 }
 
 void WinComboBoxLazyTest::madeBoxKeepsItsPlaceInTheTabOrder()

@@ -247,16 +247,9 @@ void WinComboBox::paintClosed()
     const QStyleOptionComboBox box = closedOption();
     const QRect field
         = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
-    painter.setPen(palette().color(QPalette::Text));
-    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
-    // Under the field, as in a made box, whose edit field covers the frame's inner line.
-    if (m_marked)
-        ComboEditor::paintMarkFrame(painter, rect());
-    const QPixmap picture = fieldPicture(box, field, painter.device()->devicePixelRatio());
-    if (picture.isNull())
+    paintFrame(painter, box);
+    if (!paintFieldPicture(painter, box, field))
         paintField(painter, field);
-    else
-        painter.drawPixmap(field.topLeft(), picture);
     if (m_closedFocus && m_caretShown)
         paintCaret(painter, field);
 }
@@ -271,6 +264,16 @@ QStyleOptionComboBox WinComboBox::closedOption() const
     box.activeSubControls = QStyle::SC_None;
     box.currentText = m_text;
     return box;
+}
+
+// The box without its field.
+void WinComboBox::paintFrame(QPainter &painter, const QStyleOptionComboBox &box)
+{
+    painter.setPen(palette().color(QPalette::Text));
+    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+    // Under the field, as in a made box, whose edit field covers the frame's inner line.
+    if (m_marked)
+        ComboEditor::paintMarkFrame(painter, rect());
 }
 
 // The edit field: its panel and the text.
@@ -298,6 +301,7 @@ struct ClosedLook
     qint64 palette;
     bool marked;
     qreal ratio;
+    QPoint shift; // in 64ths of a device pixel
     QString text;
 
     bool operator==(const ClosedLook &) const = default;
@@ -306,12 +310,42 @@ struct ClosedLook
 size_t qHash(const ClosedLook &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.font, look.size.width(), look.size.height(), look.state,
-                      look.palette, look.marked, look.ratio, look.text);
+                      look.palette, look.marked, look.ratio, look.shift.x(), look.shift.y(),
+                      look.text);
+}
+
+// What is kept of a look: its field's device pixels, and where they start from the box's origin.
+struct FieldPicture
+{
+    QPixmap pixels;
+    QPoint at;
+};
+
+// The looks kept for every box. Emptied as the application ends, before the fonts and pictures
+// they hold may no longer be released.
+struct KeptLooks
+{
+    // Fonts compare cheaply, their keys do not; each font the boxes use gets a number.
+    std::vector<QFont> fonts;
+    // A look whose field lets the background through is kept as a null picture.
+    QHash<ClosedLook, FieldPicture> pictures;
+    qsizetype bytes = 0;
+};
+
+KeptLooks &keptLooks()
+{
+    static KeptLooks *const kept = [] {
+        qAddPostRoutine([] { keptLooks() = {}; });
+        return new KeptLooks;
+    }();
+    return *kept;
 }
 
 } // namespace
 
+// Looks the program sets and the user types come and go: a few MB of them are kept.
 constexpr qsizetype kMaxPictureBytes = 4 << 20;
+constexpr qsizetype kMaxLooks = 4096;
 
 // A window's boxes show few different fields ("роль" in a 42-pixel box, "ПБ" in a 37-pixel
 // one, ...), and drawing the text is most of what painting a closed box costs. The edit field
@@ -319,59 +353,74 @@ constexpr qsizetype kMaxPictureBytes = 4 << 20;
 // painted once, in a whole box on its own, and its field is copied from then on. (Not the whole
 // box: its rounded corners and button let the background through in more than one layer, which
 // a copy would blend a shade differently.) A look whose field lets anything show through is
-// never copied. Returns a null pixmap when the field is to be painted.
-QPixmap WinComboBox::fieldPicture(const QStyleOptionComboBox &box, const QRect &field,
-                                  qreal ratio)
+// never copied: returns false, and the field is to be painted.
+//
+// At a scale such as 1.5 a box can start part of the way into a device pixel, and where the style
+// and the text round to depends on that part; a look is painted from the same part of a pixel as
+// the box it is copied into, so it has the pixels the made box's edit field would have there.
+bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBox &box,
+                                    const QRect &field)
 {
-    // Fonts compare cheaply, their keys do not; each font the boxes use gets a number. Both are
-    // emptied as the application ends, before the fonts and pictures they hold may no longer be
-    // released.
-    static std::vector<QFont> &fonts = *new std::vector<QFont>;
-    // A look whose field lets the background through is kept as a null picture.
-    static QHash<ClosedLook, QPixmap> &pictures = *[] {
-        qAddPostRoutine([] {
-            fonts.clear();
-            pictures.clear();
-        });
-        return new QHash<ClosedLook, QPixmap>;
-    }();
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale)
+        return false;
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const QPoint origin = (device.map(QPointF(0, 0)) * 64).toPoint();
+    const QPoint shift((origin.x() % 64 + 64) % 64, (origin.y() % 64 + 64) % 64);
+
+    KeptLooks &kept = keptLooks();
+    auto &fonts = kept.fonts;
     auto font = std::find(fonts.begin(), fonts.end(), this->font());
     if (font == fonts.end())
         font = fonts.insert(fonts.end(), this->font());
     const ClosedLook look { int(font - fonts.begin()), size(), uint(box.state), palette().cacheKey(),
-                            m_marked, ratio, m_text };
-    if (const auto found = pictures.constFind(look); found != pictures.constEnd())
-        return *found;
-    // Looks the program sets and the user types come and go: a few MB of them are kept.
-    static qsizetype kept = 0;
-    const qsizetype bytes
-        = qsizetype(field.width() * ratio) * qsizetype(field.height() * ratio) * 4;
-    if (pictures.size() >= 4096 || kept + bytes > kMaxPictureBytes) {
-        pictures.clear();
-        kept = 0;
+                            m_marked, ratio, shift, m_text };
+    auto found = kept.pictures.constFind(look);
+    if (found == kept.pictures.constEnd()) {
+        const QRect pixels = QRectF(QPointF(shift) / 64 + QPointF(field.topLeft()) * ratio,
+                                    QSizeF(field.size()) * ratio)
+                                 .toAlignedRect();
+        FieldPicture picture { paintPicture(box, field, ratio, QPointF(shift) / 64, pixels),
+                               pixels.topLeft() };
+        const qsizetype bytes = picture.pixels.width() * qsizetype(picture.pixels.height()) * 4;
+        if (kept.pictures.size() >= kMaxLooks || kept.bytes + bytes > kMaxPictureBytes) {
+            kept.pictures.clear();
+            kept.bytes = 0;
+        }
+        kept.bytes += bytes;
+        found = kept.pictures.insert(look, std::move(picture));
     }
-    kept += bytes;
-    QPixmap &picture = pictures[look];
+    if (found->pixels.isNull())
+        return false;
+    // The picture's first pixel is the device pixel `at` from the one the box's origin falls in.
+    painter.drawPixmap((QPointF(found->at) - QPointF(shift) / 64) / ratio, found->pixels);
+    return true;
+}
 
-    QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+// Paints the box whole, its origin `shift` device pixels into the first, and takes the `pixels`
+// of its field; a null picture where any of them lets the background through.
+QPixmap WinComboBox::paintPicture(const QStyleOptionComboBox &box, const QRect &field,
+                                  qreal ratio, QPointF shift, const QRect &pixels)
+{
+    QImage whole((QSizeF(size()) * ratio).toSize() + QSize(2, 2),
+                 QImage::Format_ARGB32_Premultiplied);
     whole.setDevicePixelRatio(ratio);
     whole.fill(Qt::transparent);
     QPainter painter(&whole);
+    painter.translate(shift / ratio);
     painter.setFont(this->font());
     painter.setLayoutDirection(layoutDirection());
-    painter.setPen(palette().color(QPalette::Text));
-    style()->drawComplexControl(QStyle::CC_ComboBox, &box, &painter, this);
+    paintFrame(painter, box);
     paintField(painter, field);
     painter.end();
-    const QRect pixels(field.topLeft() * ratio, field.size() * ratio);
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             if (qAlpha(line[x]) != 255)
-                return picture;
+                return {};
         }
     }
-    picture = QPixmap::fromImage(whole.copy(pixels));
+    QPixmap picture = QPixmap::fromImage(whole.copy(pixels));
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

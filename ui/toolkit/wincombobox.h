@@ -149,8 +149,11 @@ private:
     void forwardMouse(QMouseEvent *event);
     void paintClosed();
     QStyleOptionComboBox closedOption() const;
+    void paintFrame(QPainter &painter, const QStyleOptionComboBox &box);
     void paintField(QPainter &painter, const QRect &field);
-    QPixmap fieldPicture(const QStyleOptionComboBox &box, const QRect &field, qreal ratio);
+    bool paintFieldPicture(QPainter &painter, const QStyleOptionComboBox &box, const QRect &field);
+    QPixmap paintPicture(const QStyleOptionComboBox &box, const QRect &field, qreal ratio,
+                         QPointF shift, const QRect &pixels);
     void paintText(QPainter &painter, const QRect &field);
     void paintCaret(QPainter &painter, const QRect &field);
     QPoint textPosition(const QRect &field, const QTextLine &line) const;
