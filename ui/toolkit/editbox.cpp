@@ -20,9 +20,10 @@ QAccessibleInterface *accessibleEditBoxFactory(const QString &className, QObject
 {
     if (className != QLatin1String(EditBox::staticMetaObject.className()))
         return nullptr;
-    return new AccessibleTextBox(static_cast<EditBox *>(object), [](const QWidget *box) {
-        return static_cast<const EditBox *>(box)->text();
-    });
+    return new AccessibleTextBox(
+        static_cast<EditBox *>(object),
+        [](const QWidget *box) { return static_cast<const EditBox *>(box)->text(); },
+        [](QWidget *box) -> QWidget * { return static_cast<EditBox *>(box)->lineEdit(); });
 }
 
 // QLineEdit's margins around its line of text.
@@ -175,7 +176,8 @@ void EditBox::paintEvent(QPaintEvent *)
         return;
     const std::optional<QPoint> origin = textOrigin(contentsRect());
     if (!origin) { // the font or style changed, and the text no longer fits
-        QMetaObject::invokeMethod(this, [this] { editor(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { editor(); }, Qt::QueuedConnection);
         return;
     }
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &option, this));
@@ -244,8 +246,7 @@ void EditBox::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_relay.returning(event))
         return;
-    QContextMenuEvent passed(event->reason(), event->pos(), event->globalPos(),
-                             event->modifiers());
+    QContextMenuEvent passed(event->reason(), event->pos(), event->globalPos(), event->modifiers());
     m_relay.handOn(editor(), &passed);
 }
 
@@ -254,8 +255,8 @@ void EditBox::dragEnterEvent(QDragEnterEvent *event)
     if (m_relay.returning(event))
         return;
     // From the next move on, the drag goes to the edit box itself; files it leaves to the window.
-    QDragEnterEvent passed(event->position().toPoint(), event->possibleActions(),
-                           event->mimeData(), event->buttons(), event->modifiers());
+    QDragEnterEvent passed(event->position().toPoint(), event->possibleActions(), event->mimeData(),
+                           event->buttons(), event->modifiers());
     m_relay.handOn(editor(), &passed);
     event->setDropAction(passed.dropAction());
     event->setAccepted(passed.isAccepted());

@@ -1,5 +1,6 @@
 #include "ui/toolkit/editorrelay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
@@ -58,6 +59,29 @@ private:
     Qt::MouseButton m_button;
 };
 
+// A box that takes the focus hands it on to its editor at once, and only then does Qt tell the
+// readers that the box took it: that word comes about a box that no longer has the focus, after
+// the editor's own, and is left out, so that each stop is spoken once. (Nowhere else does a focus
+// word come for a widget that has a focus proxy: Qt gives the focus to the proxy instead.)
+QAccessible::UpdateHandler passOn = nullptr;
+
+void leaveOutHandedFocus(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus) {
+        const auto *widget = qobject_cast<QWidget *>(event->object());
+        if (widget && widget->focusProxy() && QApplication::focusWidget() != widget)
+            return;
+    }
+    if (passOn) {
+        passOn(event);
+        return;
+    }
+    // Qt's own delivery, to the platform's readers, is what no handler at all gives.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(leaveOutHandedFocus);
+}
+
 } // namespace
 
 bool EditorRelay::returning(QEvent *event) const
@@ -97,6 +121,9 @@ void EditorRelay::passMouse(QWidget *box, QMouseEvent *event,
 
 void EditorRelay::standIn(QWidget *box, QWidget *editor)
 {
+    static const bool watching
+        = (passOn = QAccessible::installUpdateHandler(leaveOutHandedFocus), true);
+    Q_UNUSED(watching);
     editor->setAccessibleName(box->accessibleName());
     editor->setGeometry(box->rect());
     // A box's focus policy passes on to its focus proxy, so the box gives up its own first. A
@@ -122,6 +149,36 @@ void EditorRelay::handFocus(QWidget *box, QWidget *editor, const QFocusEvent *ev
 {
     editor->setFocus(event->reason());
     box->setFocusProxy(editor);
+}
+
+AccessibleTextBox::AccessibleTextBox(QWidget *box, Value value, Editor editor)
+    : QAccessibleWidget(box, QAccessible::EditableText)
+    , m_value(value)
+    , m_editor(editor)
+{ }
+
+QString AccessibleTextBox::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Value ? m_value(widget()) : QAccessibleWidget::text(t);
+}
+
+QAccessibleInterface *AccessibleTextBox::child(int index) const
+{
+    return index == 0 ? QAccessible::queryAccessibleInterface(m_editor(widget())) : nullptr;
+}
+
+int AccessibleTextBox::indexOfChild(const QAccessibleInterface *child) const
+{
+    // The box's one child widget is its editor.
+    return child && child->object() && child->object()->parent() == object() ? 0 : -1;
+}
+
+void *AccessibleTextBox::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t != QAccessible::TextInterface && t != QAccessible::EditableTextInterface)
+        return QAccessibleWidget::interface_cast(t);
+    QAccessibleInterface *editor = child(0);
+    return editor ? editor->interface_cast(t) : nullptr;
 }
 
 } // namespace quindle::ui

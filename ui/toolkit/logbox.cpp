@@ -20,9 +20,10 @@ QAccessibleInterface *accessibleLogBoxFactory(const QString &className, QObject 
 {
     if (className != QLatin1String(LogBox::staticMetaObject.className()))
         return nullptr;
-    return new AccessibleTextBox(static_cast<LogBox *>(object), [](const QWidget *box) {
-        return static_cast<const LogBox *>(box)->toPlainText();
-    });
+    return new AccessibleTextBox(
+        static_cast<LogBox *>(object),
+        [](const QWidget *box) { return static_cast<const LogBox *>(box)->toPlainText(); },
+        [](QWidget *box) -> QWidget * { return static_cast<LogBox *>(box)->editor(); });
 }
 
 // The editor's layout of its text: the document's margin around the lines, and each line with
@@ -190,9 +191,8 @@ void LogBox::passOn(QEvent *event, const QPoint &at)
     switch (event->type()) {
     case QEvent::Wheel: {
         const auto *wheel = static_cast<QWheelEvent *>(event);
-        QWheelEvent passed(local, wheel->globalPosition(), wheel->pixelDelta(),
-                           wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
-                           wheel->phase(), wheel->inverted());
+        QWheelEvent passed(local, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                           wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
         m_relay.handOn(target, &passed);
         break;
     }

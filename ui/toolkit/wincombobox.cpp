@@ -373,8 +373,14 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
     auto font = std::find(fonts.begin(), fonts.end(), this->font());
     if (font == fonts.end())
         font = fonts.insert(fonts.end(), this->font());
-    const ClosedLook look { int(font - fonts.begin()), size(), uint(box.state), palette().cacheKey(),
-                            m_marked, ratio, shift, m_text };
+    const ClosedLook look { int(font - fonts.begin()),
+                            size(),
+                            uint(box.state),
+                            palette().cacheKey(),
+                            m_marked,
+                            ratio,
+                            shift,
+                            m_text };
     auto found = kept.pictures.constFind(look);
     if (found == kept.pictures.constEnd()) {
         const QRect pixels = QRectF(QPointF(shift) / 64 + QPointF(field.topLeft()) * ratio,
@@ -399,8 +405,8 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
 
 // Paints the box whole, its origin `shift` device pixels into the first, and takes the `pixels`
 // of its field; a null picture where any of them lets the background through.
-QPixmap WinComboBox::paintPicture(const QStyleOptionComboBox &box, const QRect &field,
-                                  qreal ratio, QPointF shift, const QRect &pixels)
+QPixmap WinComboBox::paintPicture(const QStyleOptionComboBox &box, const QRect &field, qreal ratio,
+                                  QPointF shift, const QRect &pixels)
 {
     QImage whole((QSizeF(size()) * ratio).toSize() + QSize(2, 2),
                  QImage::Format_ARGB32_Premultiplied);
