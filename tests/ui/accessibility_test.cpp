@@ -3,9 +3,13 @@
 
 #include "uitest.h"
 
+#include "ui/toolkit/editbox.h"
+#include "ui/toolkit/editorrelay.h"
+#include "ui/toolkit/logbox.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -86,6 +90,8 @@ private slots:
     void everyFieldSaysItsSlotAndField();
     void otherControls();
     void listsSpeakTheirTextAsValue();
+    void everyFieldIsReadBeforeAndAfterTheKeyboard();
+    void aTabStopIsSpokenOnce();
     void rosterHeadingsAreSpoken();
     void buttonsReactToTheKeyboard_data();
     void buttonsReactToTheKeyboard();
@@ -186,6 +192,105 @@ void AccessibilityTest::listsSpeakTheirTextAsValue()
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
     QCOMPARE(list->child(1)->object(), form().ComboBox(2)->lineEdit());
     QCOMPARE(list->child(0)->childCount(), form().ComboBox(2)->count());
+}
+
+// A reader reads every field right after start, as the window shows it, and no editor is made
+// for it; after a key in each, the reader has the new value.
+void AccessibilityTest::everyFieldIsReadBeforeAndAfterTheKeyboard()
+{
+    using quindle::ui::EditBox;
+    using quindle::ui::WinComboBox;
+    const auto valueOf = [](QWidget *field) {
+        return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value);
+    };
+    const auto editorMade = [](QWidget *field) {
+        if (auto *list = qobject_cast<WinComboBox *>(field))
+            return list->isEditorMade();
+        if (auto *edit = qobject_cast<EditBox *>(field))
+            return edit->isEditorMade();
+        return false;
+    };
+    const auto textOf = [](QWidget *field) {
+        if (auto *list = qobject_cast<WinComboBox *>(field))
+            return list->text();
+        if (auto *edit = qobject_cast<EditBox *>(field))
+            return edit->text();
+        return QString();
+    };
+    std::vector<QWidget *> fields;
+    for (const quindle::FieldRef &ref : quindle::sheetFields()) {
+        const QString control = fromUtf8(quindle::controlName(ref.field->control));
+        QWidget *field = form().findChild<QWidget *>(control);
+        QVERIFY2(field, qPrintable(control));
+        fields.push_back(field);
+    }
+    const quindle::SheetValues shown = form().sheetValues();
+    std::size_t texts = 0;
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        QWidget *field = fields[n];
+        if (qobject_cast<QCheckBox *>(field))
+            continue;
+        QVERIFY2(valueOf(field) == fromUtf8(shown.textOf(quindle::sheetFields()[n].field->control)),
+                 qPrintable(field->objectName() + " reads '" + valueOf(field) + "'"));
+        QVERIFY2(!editorMade(field), qPrintable(field->objectName()));
+        ++texts;
+    }
+    QCOMPARE(texts, std::size_t(202 - 30));
+    QCOMPARE(valueOf(form().Memo1), form().Memo1->toPlainText());
+    QVERIFY(!form().Memo1->isEditorMade());
+
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    for (QWidget *field : fields) {
+        field->setFocus(Qt::TabFocusReason); // which selects the whole text
+        if (auto *box = qobject_cast<QCheckBox *>(field)) {
+            const bool before = box->isChecked();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(box->isChecked(), !before);
+            QCOMPARE(QAccessible::queryAccessibleInterface(box)->state().checked, !before);
+            continue;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QVERIFY2(textOf(field).startsWith(u'7'), qPrintable(field->objectName()));
+        QVERIFY2(valueOf(field) == textOf(field), qPrintable(field->objectName()));
+    }
+    form().Memo1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QVERIFY(form().Memo1->toPlainText().contains(u'7'));
+    QCOMPARE(valueOf(form().Memo1), form().Memo1->toPlainText());
+}
+
+// Qt tells readers that a widget took the focus after its focus-in handler has run; a box hands
+// the focus on to its editor in that handler, and readers hear of the editor first. What they
+// would hear of the box after that is left out: each stop is spoken once, as the control that has
+// the focus. (Headless, Qt tells readers nothing: the words are put to the filter as Qt puts them.)
+void AccessibilityTest::aTabStopIsSpokenOnce()
+{
+    using quindle::ui::EditorRelay;
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    const auto heard = [](QObject *object) {
+        return !EditorRelay::handedFocus(QAccessibleEvent(object, QAccessible::Focus));
+    };
+    for (QWidget *box :
+         { static_cast<QWidget *>(form().editBox(1)), static_cast<QWidget *>(form().Memo1) }) {
+        QWidget *before = box->previousInFocusChain();
+        while (before->focusPolicy() == Qt::NoFocus)
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::TabFocusReason);
+        QVERIFY(!box->focusProxy()); // untouched
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *editor = QApplication::focusWidget();
+        QCOMPARE(editor->parent(), box);
+        QVERIFY(heard(editor));
+        QVERIFY(!heard(box));
+        QVERIFY(!EditorRelay::handedFocus(QAccessibleEvent(box, QAccessible::NameChanged)));
+    }
+    // A control that has the focus is spoken, and one without a focus proxy whatever it has.
+    QVERIFY(heard(form().ComboBox(2)));
+    form().ComboBox(2)->setFocus(Qt::TabFocusReason);
+    QVERIFY(heard(form().ComboBox(2)));
+    QVERIFY(heard(form().CheckBox(1)));
 }
 
 void AccessibilityTest::rosterHeadingsAreSpoken()

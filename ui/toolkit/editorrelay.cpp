@@ -67,11 +67,8 @@ QAccessible::UpdateHandler passOn = nullptr;
 
 void leaveOutHandedFocus(QAccessibleEvent *event)
 {
-    if (event->type() == QAccessible::Focus) {
-        const auto *widget = qobject_cast<QWidget *>(event->object());
-        if (widget && widget->focusProxy() && QApplication::focusWidget() != widget)
-            return;
-    }
+    if (EditorRelay::handedFocus(*event))
+        return;
     if (passOn) {
         passOn(event);
         return;
@@ -117,6 +114,14 @@ void EditorRelay::passMouse(QWidget *box, QMouseEvent *event,
         new SecondPress(m_mouseTarget, *event);
     if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
         m_mouseTarget = nullptr;
+}
+
+bool EditorRelay::handedFocus(const QAccessibleEvent &event)
+{
+    if (event.type() != QAccessible::Focus)
+        return false;
+    const auto *widget = qobject_cast<QWidget *>(event.object());
+    return widget && widget->focusProxy() && QApplication::focusWidget() != widget;
 }
 
 void EditorRelay::standIn(QWidget *box, QWidget *editor)

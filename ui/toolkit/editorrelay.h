@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAccessibleEvent;
 class QEvent;
 class QFocusEvent;
 class QMouseEvent;
@@ -29,6 +30,12 @@ public:
     // `pressTarget` gives (making the editor), and what follows while the button is held to the
     // same widget, at the same place.
     void passMouse(QWidget *box, QMouseEvent *event, const std::function<QWidget *()> &pressTarget);
+
+    // Whether `event` tells readers that a box took the focus it has handed on to its editor:
+    // Qt tells them after the box's focus-in handler, in which the box handed it on, and so after
+    // telling them of the editor. Such words are not passed on to readers: each stop is spoken
+    // once, as the control that has the focus.
+    static bool handedFocus(const QAccessibleEvent &event);
 
     // Puts `editor`, just made, over `box` and in its place: its name, its place in the tab
     // order, the focus the box is given; drags and input go to the editor from then on.
