@@ -23,18 +23,22 @@
 #include "ui/rosterdov.h"
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/logbox.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
@@ -460,9 +464,10 @@ int pictures(const QString &folderGiven)
 } // namespace
 
 // A long session: `actions` random actions a user takes (a list's text chosen or typed, a
-// number typed into an edit box, a club chosen, a box given the focus), each followed by the
-// repaint. Prints the resident memory at the start and after every 500 actions, "soak ACTIONS
-// KB", so that the curve shows whether it levels off.
+// number typed into an edit box, a club chosen, a drop-down opened with a row's tooltip, the
+// roster shown and sorted, a box given the focus, a key typed), each followed by the repaint.
+// Prints the resident memory at the start and after every 500 actions, "soak ACTIONS KB", so that
+// the curve shows whether it levels off.
 int soak(int actions)
 {
     QTemporaryDir folder;
@@ -486,7 +491,7 @@ int soak(int actions)
     };
     report(0);
     for (int done = 1; done <= actions; ++done) {
-        switch (pick(4)) {
+        switch (pick(7)) {
         case 0: {
             ui::WinComboBox *list = Form1->ComboBox(1 + pick(kListFields - 1));
             list->setText(list->count() > 0 && pick(2) == 0 ? list->itemText(pick(list->count()))
@@ -504,9 +509,47 @@ int soak(int actions)
             Form1->ComboBox156Change();
             break;
         }
-        default:
-            Form1->ComboBox(1 + pick(kListFields))->setFocus();
+        case 3: {
+            // A drop-down opened, a tooltip of one of its rows asked for, and closed.
+            ui::WinComboBox *list = Form1->ComboBox(1 + pick(kListFields));
+            list->showPopup();
+            QCoreApplication::processEvents();
+            QAbstractItemView *view = list->view();
+            if (list->count() > 0) {
+                const QRect row = view->visualRect(view->model()->index(pick(list->count()), 0));
+                QHelpEvent help(QEvent::ToolTip, row.center(),
+                                view->viewport()->mapToGlobal(row.center()));
+                QCoreApplication::sendEvent(view->viewport(), &help);
+                QCoreApplication::processEvents();
+            }
+            list->hidePopup();
+            QToolTip::hideText();
             break;
+        }
+        case 4:
+            // The roster shown, sorted by a column, and closed.
+            Form1->Button1Click();
+            QCoreApplication::processEvents();
+            Form2->sortByColumn(pick(15));
+            QCoreApplication::processEvents();
+            Form2->hide();
+            break;
+        case 5:
+            // A key typed into the box with the focus, making its editor.
+            if (QWidget *focused = QApplication::focusWidget()) {
+                const QString key = typed().left(1);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+                QCoreApplication::sendEvent(focused, &press);
+                QCoreApplication::sendEvent(focused, &release);
+            }
+            break;
+        default: {
+            QWidget *boxes[] = { Form1->ComboBox(1 + pick(kListFields)),
+                                 Form1->editBox(1 + pick(kTextFields)), Form1->Memo1 };
+            boxes[pick(3)]->setFocus();
+            break;
+        }
         }
         QCoreApplication::processEvents();
         if (done % 500 == 0)
