@@ -2,6 +2,8 @@
 // before: every kind of box, every kind of first use, and they must end alike in text, caret,
 // selection, pixels and what a screen reader gets. Run at scales 1, 1.5 and 2.
 
+#include "uitest.h"
+
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/logbox.h"
 #include "ui/toolkit/wincombobox.h"
@@ -164,6 +166,7 @@ private slots:
     }
     void firstUseEndsAsOnAMadeBox_data();
     void firstUseEndsAsOnAMadeBox();
+    void windowLooksAsWithEveryListMade();
 };
 
 void FirstUseTest::firstUseEndsAsOnAMadeBox_data()
@@ -282,6 +285,33 @@ void FirstUseTest::firstUseEndsAsOnAMadeBox()
         made.pixels.save(QDir::temp().filePath(name + "-made.png"));
     }
     QCOMPARE(untouched.pixels, made.pixels);
+}
+
+// The lineup window with every list untouched, against the same window with every list's editor
+// made: its lists stand at odd places too, which at 1.5 start half a device pixel in.
+void FirstUseTest::windowLooksAsWithEveryListMade()
+{
+    uitest::WorkFolder folder;
+    folder.writeDatabase(uitest::row("Abel", "ATL", "PG") + uitest::row("Bose", "ATL", "C"));
+    const auto picture = [](bool made) {
+        uitest::Windows windows;
+        if (made) {
+            for (int n = 1; n <= quindle::kListFields; ++n)
+                windows.form1->ComboBox(n)->lineEdit();
+        }
+        windows.form1->show();
+        if (!QTest::qWaitForWindowExposed(windows.form1))
+            return QImage();
+        return windows.form1->grab().toImage();
+    };
+    const QImage made = picture(true);
+    const QImage untouched = picture(false);
+    QVERIFY(!made.isNull());
+    if (untouched != made) {
+        untouched.save(QDir::temp().filePath("window-untouched.png"));
+        made.save(QDir::temp().filePath("window-made.png"));
+    }
+    QCOMPARE(untouched, made);
 }
 
 QTEST_MAIN(FirstUseTest)
