@@ -3,6 +3,8 @@
 
 #include "uitest.h"
 
+#include "ui/toolkit/winstyle.h"
+
 #include <QPalette>
 #include <QStyle>
 #include <QtTest>
@@ -45,6 +47,20 @@ QPalette darkPalette(const QColor &window, const QColor &text, const QColor &hig
     return palette;
 }
 
+bool sameColours(const QPalette &a, const QPalette &b)
+{
+    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            if (a.color(group, r) != b.color(group, r)) {
+                qWarning() << group << r << a.color(group, r) << b.color(group, r);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class DarkPaletteTest : public QObject
@@ -58,6 +74,9 @@ private slots:
         designed = lookOfTheWindows();
         QVERIFY(!designed.lineup.isNull() && !designed.roster.isNull());
         designedPalette = QApplication::palette();
+        // The palette taken for a dark desktop is that one, whatever the style would give
+        // (under a desktop's dark theme, the theme's).
+        QVERIFY(sameColours(quindle::ui::designedPalette(), designedPalette));
     }
     void cleanup() { QApplication::setPalette(designedPalette); }
     void darkDesktopGetsTheDesignedLook_data();
@@ -84,7 +103,7 @@ void DarkPaletteTest::darkDesktopGetsTheDesignedLook()
     // Set before the windows are made, as a desktop theme sets it as the application starts.
     QApplication::setPalette(desktop);
     const Look look = lookOfTheWindows();
-    QCOMPARE(QApplication::palette(), designedPalette);
+    QVERIFY(sameColours(QApplication::palette(), designedPalette));
     QVERIFY(look.lineup == designed.lineup);
     QVERIFY(look.roster == designed.roster);
 }

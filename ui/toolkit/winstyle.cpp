@@ -28,8 +28,8 @@ QStyle *systemOrFusionStyle()
 {
     const QString native = QStringLiteral("windowsvista");
     return QStyleFactory::create(QStyleFactory::keys().contains(native, Qt::CaseInsensitive)
-                                         ? native
-                                         : QStringLiteral("Fusion"));
+                                     ? native
+                                     : QStringLiteral("Fusion"));
 }
 
 } // namespace
@@ -137,15 +137,62 @@ QRect WinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     }
 }
 
+QPalette designedPalette()
+{
+    // Shades of the windows' grey, as Qt derives them.
+    const QColor window(0xef, 0xef, 0xef);
+    const QColor mid = window.darker(130);
+    const QColor dark = window.darker(150);
+    const QColor shadow = dark.darker(135);
+    const QColor disabledText(0xbe, 0xbe, 0xbe);
+    // Each role's colour where the widget is active or not, and where it is disabled.
+    const struct
+    {
+        QPalette::ColorRole role;
+        QColor normal;
+        QColor disabled;
+    } colours[] = {
+        { QPalette::WindowText, Qt::black, disabledText },
+        { QPalette::Button, window, window },
+        { QPalette::Light, Qt::white, Qt::white },
+        { QPalette::Midlight, mid.lighter(110), mid.lighter(110) },
+        { QPalette::Dark, dark, disabledText },
+        { QPalette::Mid, mid, mid },
+        { QPalette::Text, Qt::black, disabledText },
+        { QPalette::BrightText, Qt::white, Qt::white },
+        { QPalette::ButtonText, Qt::black, disabledText },
+        { QPalette::Base, Qt::white, window },
+        { QPalette::Window, window, window },
+        { QPalette::Shadow, shadow, shadow.lighter(150) },
+        { QPalette::Highlight, QColor(0x30, 0x8c, 0xc6), QColor(0x91, 0x91, 0x91) },
+        { QPalette::HighlightedText, Qt::white, Qt::white },
+        { QPalette::Link, Qt::blue, Qt::blue },
+        { QPalette::LinkVisited, Qt::magenta, Qt::magenta },
+        { QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7), QColor(0xf7, 0xf7, 0xf7) },
+        { QPalette::NoRole, Qt::black, Qt::black },
+        { QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc), QColor(0xff, 0xff, 0xdc) },
+        { QPalette::ToolTipText, Qt::black, Qt::black },
+        { QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128) },
+    };
+    QPalette palette;
+    for (const auto &colour : colours) {
+        palette.setColor(QPalette::Active, colour.role, colour.normal);
+        palette.setColor(QPalette::Inactive, colour.role, colour.normal);
+        palette.setColor(QPalette::Disabled, colour.role, colour.disabled);
+    }
+    return palette;
+}
+
 void installWinStyle()
 {
     if (!qobject_cast<WinStyle *>(QApplication::style()))
         QApplication::setStyle(new WinStyle);
     // Text darker than the window it stands on is what the fixed panel colours were chosen for.
+    // (Not the style's own palette: under a desktop's dark theme the style gives that theme's.)
     const QPalette palette = QApplication::palette();
     const int window = palette.color(QPalette::Window).lightness();
     if (window < palette.color(QPalette::WindowText).lightness())
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        QApplication::setPalette(designedPalette());
 }
 
 } // namespace quindle::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QProxyStyle>
 
 namespace quindle::ui {
@@ -29,10 +30,13 @@ public:
                       QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
-// Makes WinStyle the application's style, once. The windows' colours (the silver and blue
-// panels, the court) are designed for the light palette Qt gives where the desktop sets none:
-// where the desktop's palette is dark, its light text would stand on them, and the application
-// takes the style's own light palette instead. A light desktop palette is kept.
+// The light palette Qt gives where the desktop sets none, which the windows' colours (the silver
+// and blue panels, the court) are designed for.
+QPalette designedPalette();
+
+// Makes WinStyle the application's style, once. Where the desktop's palette is dark, its light
+// text would stand on the windows' designed colours, and the application takes the designed
+// palette instead. A light desktop palette is kept.
 void installWinStyle();
 
 } // namespace quindle::ui
