@@ -95,6 +95,24 @@ void wheel(QWindow *window, QPoint at, int steps)
     QApplication::sendEvent(target, &event);
 }
 
+// A double click as a mouse gives it: each press and release comes on its own, the event loop
+// running between them.
+void slowDoubleClick(QWindow *window, QPoint at)
+{
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, int after) {
+        QTest::lastMouseTimestamp += after;
+        qt_handleMouseEvent(window, at, window->mapToGlobal(QPointF(at)), buttons, Qt::LeftButton,
+                            type, Qt::NoModifier, QTest::lastMouseTimestamp);
+        QTest::qWait(20);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, 1);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, 60);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
+    QTest::lastMouseTimestamp
+        += QTest::mouseDoubleClickInterval; // no double click with what follows
+}
+
 // Everything the user and a screen reader can find out about the box.
 struct Outcome
 {
@@ -200,6 +218,10 @@ void FirstUseTest::firstUseEndsAsOnAMadeBox_data()
                           [=](QWindow *w, QPoint box, QWidget *) {
                               QTest::mouseDClick(w, Qt::LeftButton, {}, box + QPoint(x, 10));
                           });
+    for (const int x : { 8, 20 })
+        uses.emplace_back(
+            QStringLiteral("double click at %1, the loop running between").arg(x),
+            [=](QWindow *w, QPoint box, QWidget *) { slowDoubleClick(w, box + QPoint(x, 10)); });
     uses.emplace_back(QStringLiteral("drag to the start"), [](QWindow *w, QPoint box, QWidget *) {
         QTest::mousePress(w, Qt::LeftButton, {}, box + QPoint(30, 10));
         QTest::mouseMove(w, box + QPoint(1, 10));
