@@ -14,8 +14,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmapCache>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -73,7 +71,7 @@ Kind logKind()
 
 // What a first use does, through the window as the system delivers it; `box` is where the box's
 // top left stands in the window.
-using Use = std::function<void(QWindow *window, QPoint box, QWidget *boxWidget)>;
+using Use = std::function<void(QWindow *window, QPoint box)>;
 
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
@@ -109,8 +107,8 @@ void slowDoubleClick(QWindow *window, QPoint at)
     send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
     send(QEvent::MouseButtonPress, Qt::LeftButton, 60);
     send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
-    QTest::lastMouseTimestamp
-        += QTest::mouseDoubleClickInterval; // no double click with what follows
+    // No double click with what follows.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 // Everything the user and a screen reader can find out about the box.
@@ -203,59 +201,55 @@ void FirstUseTest::firstUseEndsAsOnAMadeBox_data()
     std::vector<std::pair<QString, Use>> uses;
     for (const int x : { 4, 11, 18, 25, 33 }) {
         const QPoint at(x, 10);
-        uses.emplace_back(QStringLiteral("click at %1").arg(x),
-                          [=](QWindow *w, QPoint box, QWidget *) {
-                              QTest::mouseClick(w, Qt::LeftButton, {}, box + at);
-                          });
+        uses.emplace_back(QStringLiteral("click at %1").arg(x), [=](QWindow *w, QPoint box) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, box + at);
+        });
         uses.emplace_back(QStringLiteral("click at %1, then 7").arg(x),
-                          [=](QWindow *w, QPoint box, QWidget *) {
+                          [=](QWindow *w, QPoint box) {
                               QTest::mouseClick(w, Qt::LeftButton, {}, box + at);
                               key(Qt::Key_7);
                           });
     }
     for (const int x : { 8, 20 })
-        uses.emplace_back(QStringLiteral("double click at %1").arg(x),
-                          [=](QWindow *w, QPoint box, QWidget *) {
-                              QTest::mouseDClick(w, Qt::LeftButton, {}, box + QPoint(x, 10));
-                          });
+        uses.emplace_back(QStringLiteral("double click at %1").arg(x), [=](QWindow *w, QPoint box) {
+            QTest::mouseDClick(w, Qt::LeftButton, {}, box + QPoint(x, 10));
+        });
     for (const int x : { 8, 20 })
-        uses.emplace_back(
-            QStringLiteral("double click at %1, the loop running between").arg(x),
-            [=](QWindow *w, QPoint box, QWidget *) { slowDoubleClick(w, box + QPoint(x, 10)); });
-    uses.emplace_back(QStringLiteral("drag to the start"), [](QWindow *w, QPoint box, QWidget *) {
+        uses.emplace_back(QStringLiteral("double click at %1, the loop running between").arg(x),
+                          [=](QWindow *w, QPoint box) { slowDoubleClick(w, box + QPoint(x, 10)); });
+    uses.emplace_back(QStringLiteral("drag to the start"), [](QWindow *w, QPoint box) {
         QTest::mousePress(w, Qt::LeftButton, {}, box + QPoint(30, 10));
         QTest::mouseMove(w, box + QPoint(1, 10));
         QTest::mouseRelease(w, Qt::LeftButton, {}, box + QPoint(1, 10));
     });
     uses.emplace_back(QStringLiteral("wheel"),
-                      [](QWindow *w, QPoint box, QWidget *) { wheel(w, box + QPoint(10, 10), 1); });
-    uses.emplace_back(QStringLiteral("Tab, wheel"), [](QWindow *w, QPoint box, QWidget *) {
+                      [](QWindow *w, QPoint box) { wheel(w, box + QPoint(10, 10), 1); });
+    uses.emplace_back(QStringLiteral("Tab, wheel"), [](QWindow *w, QPoint box) {
         tabIn();
         wheel(w, box + QPoint(10, 10), 1);
     });
-    uses.emplace_back(QStringLiteral("Tab"), [](QWindow *, QPoint, QWidget *) { tabIn(); });
-    uses.emplace_back(QStringLiteral("Tab, Down"), [](QWindow *, QPoint, QWidget *) {
+    uses.emplace_back(QStringLiteral("Tab"), [](QWindow *, QPoint) { tabIn(); });
+    uses.emplace_back(QStringLiteral("Tab, Down"), [](QWindow *, QPoint) {
         tabIn();
         key(Qt::Key_Down);
     });
-    uses.emplace_back(QStringLiteral("Tab, Up"), [](QWindow *, QPoint, QWidget *) {
+    uses.emplace_back(QStringLiteral("Tab, Up"), [](QWindow *, QPoint) {
         tabIn();
         key(Qt::Key_Up);
     });
-    uses.emplace_back(QStringLiteral("Tab, Home, a key"), [](QWindow *, QPoint, QWidget *) {
+    uses.emplace_back(QStringLiteral("Tab, Home, a key"), [](QWindow *, QPoint) {
         tabIn();
         key(Qt::Key_Home);
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
                             QStringLiteral("ц"), Qt::NoModifier);
     });
-    uses.emplace_back(QStringLiteral("drop-down opened and closed"),
-                      [](QWindow *, QPoint, QWidget *) {
-                          tabIn();
-                          key(Qt::Key_Down, Qt::AltModifier);
-                          if (QWidget *popup = QApplication::activePopupWidget())
-                              QTest::keyClick(popup, Qt::Key_Escape);
-                      });
-    uses.emplace_back(QStringLiteral("a screen reader asks"), [](QWindow *, QPoint, QWidget *) {});
+    uses.emplace_back(QStringLiteral("drop-down opened and closed"), [](QWindow *, QPoint) {
+        tabIn();
+        key(Qt::Key_Down, Qt::AltModifier);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    uses.emplace_back(QStringLiteral("a screen reader asks"), [](QWindow *, QPoint) {});
 
     for (const auto &[kindName, kind] : kinds)
         for (const auto &[useName, use] : uses)
@@ -280,7 +274,7 @@ void FirstUseTest::firstUseEndsAsOnAMadeBox()
         if (!QTest::qWaitForWindowActive(&host))
             return Outcome {};
         QTest::qWait(20);
-        use(host.windowHandle(), box->pos(), box);
+        use(host.windowHandle(), box->pos());
         // The pointer comes to rest over the text, as after a click (the style shows where it
         // is), from outside whatever it did before.
         // The system's pointer is there too: an editor made under it takes it up as it shows.
