@@ -70,23 +70,31 @@ class DarkPaletteTest : public QObject
 private slots:
     void initTestCase()
     {
-        // As the program starts where the desktop sets no palette of its own.
+        startPalette = QApplication::palette();
+        QApplication::setPalette(quindle::ui::designedPalette());
         designed = lookOfTheWindows();
         QVERIFY(!designed.lineup.isNull() && !designed.roster.isNull());
-        designedPalette = QApplication::palette();
-        // The palette taken for a dark desktop is that one, whatever the style would give
-        // (under a desktop's dark theme, the theme's).
-        QVERIFY(sameColours(quindle::ui::designedPalette(), designedPalette));
     }
-    void cleanup() { QApplication::setPalette(designedPalette); }
+    void cleanup() { QApplication::setPalette(startPalette); }
+    void designedPaletteIsQtsOwn();
     void darkDesktopGetsTheDesignedLook_data();
     void darkDesktopGetsTheDesignedLook();
     void lightDesktopPaletteIsKept();
 
 private:
     Look designed;
-    QPalette designedPalette;
+    QPalette startPalette;
 };
+
+// The palette taken for a dark desktop is the one the program shows where the desktop sets none
+// (the reference pictures' colours), whatever the style would give (under a desktop's dark theme,
+// the theme's).
+void DarkPaletteTest::designedPaletteIsQtsOwn()
+{
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows always sets a palette, from the system's colours");
+    QVERIFY(sameColours(quindle::ui::designedPalette(), startPalette));
+}
 
 void DarkPaletteTest::darkDesktopGetsTheDesignedLook_data()
 {
@@ -103,7 +111,7 @@ void DarkPaletteTest::darkDesktopGetsTheDesignedLook()
     // Set before the windows are made, as a desktop theme sets it as the application starts.
     QApplication::setPalette(desktop);
     const Look look = lookOfTheWindows();
-    QVERIFY(sameColours(QApplication::palette(), designedPalette));
+    QVERIFY(sameColours(QApplication::palette(), quindle::ui::designedPalette()));
     QVERIFY(look.lineup == designed.lineup);
     QVERIFY(look.roster == designed.roster);
 }
