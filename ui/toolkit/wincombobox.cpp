@@ -367,6 +367,7 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
     const qreal ratio = painter.device()->devicePixelRatio();
     const QPoint origin = (device.map(QPointF(0, 0)) * 64).toPoint();
     const QPoint shift((origin.x() % 64 + 64) % 64, (origin.y() % 64 + 64) % 64);
+    const QPointF fraction = QPointF(shift) / 64; // of a device pixel
 
     KeptLooks &kept = keptLooks();
     auto &fonts = kept.fonts;
@@ -383,10 +384,10 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
                             m_text };
     auto found = kept.pictures.constFind(look);
     if (found == kept.pictures.constEnd()) {
-        const QRect pixels = QRectF(QPointF(shift) / 64 + QPointF(field.topLeft()) * ratio,
-                                    QSizeF(field.size()) * ratio)
-                                 .toAlignedRect();
-        FieldPicture picture { paintPicture(box, field, ratio, QPointF(shift) / 64, pixels),
+        const QRect pixels
+            = QRectF(fraction + QPointF(field.topLeft()) * ratio, QSizeF(field.size()) * ratio)
+                  .toAlignedRect();
+        FieldPicture picture { paintPicture(box, field, ratio, fraction, pixels),
                                pixels.topLeft() };
         const qsizetype bytes = picture.pixels.width() * qsizetype(picture.pixels.height()) * 4;
         if (kept.pictures.size() >= kMaxLooks || kept.bytes + bytes > kMaxPictureBytes) {
@@ -399,7 +400,7 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
     if (found->pixels.isNull())
         return false;
     // The picture's first pixel is the device pixel `at` from the one the box's origin falls in.
-    painter.drawPixmap((QPointF(found->at) - QPointF(shift) / 64) / ratio, found->pixels);
+    painter.drawPixmap((QPointF(found->at) - fraction) / ratio, found->pixels);
     return true;
 }
 
