@@ -210,13 +210,6 @@ void AccessibilityTest::everyFieldIsReadBeforeAndAfterTheKeyboard()
             return edit->isEditorMade();
         return false;
     };
-    const auto textOf = [](QWidget *field) {
-        if (auto *list = qobject_cast<WinComboBox *>(field))
-            return list->text();
-        if (auto *edit = qobject_cast<EditBox *>(field))
-            return edit->text();
-        return QString();
-    };
     std::vector<QWidget *> fields;
     for (const quindle::FieldRef &ref : quindle::sheetFields()) {
         const QString control = fromUtf8(quindle::controlName(ref.field->control));
@@ -251,8 +244,8 @@ void AccessibilityTest::everyFieldIsReadBeforeAndAfterTheKeyboard()
             continue;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-        QVERIFY2(textOf(field).startsWith(u'7'), qPrintable(field->objectName()));
-        QVERIFY2(valueOf(field) == textOf(field), qPrintable(field->objectName()));
+        QVERIFY2(boxText(field).startsWith(u'7'), qPrintable(field->objectName()));
+        QVERIFY2(valueOf(field) == boxText(field), qPrintable(field->objectName()));
     }
     form().Memo1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);

@@ -147,11 +147,7 @@ Outcome outcomeOf(QWidget *host, QWidget *box)
 {
     Outcome outcome;
     // The picture first: what a reader asks for next may make the editor.
-    const QImage window = host->grab().toImage();
-    const qreal ratio = window.devicePixelRatio();
-    const QRectF area = box->geometry();
-    outcome.pixels
-        = window.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    outcome.pixels = uitest::devicePixels(host->grab().toImage(), box->geometry());
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
     outcome.value = iface->text(QAccessible::Value);
     if (QAccessibleTextInterface *text = textInterface(box)) {
@@ -163,12 +159,7 @@ Outcome outcomeOf(QWidget *host, QWidget *box)
             outcome.selected = text->text(start, end);
         }
     }
-    if (auto *list = qobject_cast<WinComboBox *>(box))
-        outcome.text = list->text();
-    else if (auto *edit = qobject_cast<EditBox *>(box))
-        outcome.text = edit->text();
-    else
-        outcome.text = static_cast<LogBox *>(box)->toPlainText();
+    outcome.text = uitest::boxText(box);
     return outcome;
 }
 

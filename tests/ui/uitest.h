@@ -8,12 +8,14 @@
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
+#include "ui/toolkit/editbox.h"
 #include "ui/toolkit/logbox.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -72,6 +74,27 @@ inline QByteArray row(const QByteArray &name, const QByteArray &club, const QByt
     for (int n = 0; n < 13; ++n)
         line += '\t' + QByteArray::number(firstRating + n);
     return line + "\r\n";
+}
+
+// The text a list, an edit box or the log holds, read without making its editor; empty for any
+// other widget.
+inline QString boxText(const QWidget *box)
+{
+    if (const auto *list = qobject_cast<const quindle::ui::WinComboBox *>(box))
+        return list->text();
+    if (const auto *edit = qobject_cast<const quindle::ui::EditBox *>(box))
+        return edit->text();
+    if (const auto *log = qobject_cast<const quindle::ui::LogBox *>(box))
+        return log->toPlainText();
+    return {};
+}
+
+// The device pixels of `window`, a grabbed window, that `area` (in the window's own coordinates)
+// covers: at a scale such as 1.5 a widget can start part of the way into a pixel.
+inline QImage devicePixels(const QImage &window, const QRectF &area)
+{
+    const qreal ratio = window.devicePixelRatio();
+    return window.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
 }
 
 // The items a list offers, in order.

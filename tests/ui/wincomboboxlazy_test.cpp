@@ -1,6 +1,8 @@
 // WinComboBox before and after its edit field and drop-down are made: what makes them, that the
 // closed box looks the same either way, and that a made box keeps its place in the tab order.
 
+#include "uitest.h"
+
 #include "ui/toolkit/wincombobox.h"
 
 #include <QAbstractItemView>
@@ -181,8 +183,9 @@ void WinComboBoxLazyTest::closedBoxesOverAPicture()
         {
             QPainter painter(this);
             for (int x = 0; x < width(); ++x)
-                painter.fillRect(x, 0, 1, height(),
-                                 QColor::fromHsv((x % 200) * 359 / 200, 160, 80 + (x % 200 % 7) * 20));
+                painter.fillRect(
+                    x, 0, 1, height(),
+                    QColor::fromHsv((x % 200) * 359 / 200, 160, 80 + (x % 200 % 7) * 20));
         }
     } backdrop;
     backdrop.resize(820, size.height() + 40);
@@ -201,15 +204,10 @@ void WinComboBoxLazyTest::closedBoxesOverAPicture()
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
     QVERIFY(!boxes[1]->isEditorMade() && !boxes[2]->isEditorMade());
     const QImage window = backdrop.grab().toImage();
-    // The device pixels a box covers (at 1.5 the boxes start half a pixel into one).
-    const auto pixels = [&](const WinComboBox *box) {
-        const QRectF area = box->geometry();
-        const qreal ratio = window.devicePixelRatio();
-        return window.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
-    };
-    const QImage made = pixels(boxes[3]);
-    QCOMPARE(pixels(boxes[1]), made);
-    QCOMPARE(pixels(boxes[2]), made);
+    // At 1.5 the boxes start half a pixel into one.
+    const QImage made = uitest::devicePixels(window, boxes[3]->geometry());
+    QCOMPARE(uitest::devicePixels(window, boxes[1]->geometry()), made);
+    QCOMPARE(uitest::devicePixels(window, boxes[2]->geometry()), made);
 }
 
 void WinComboBoxLazyTest::madeBoxKeepsItsPlaceInTheTabOrder()
