@@ -17,9 +17,7 @@ quindle_install_missing
 
 build="$root/build-bench"
 runs="${QUINDLE_BENCH_RUNS:-20}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_BENCH=ON \
-    -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 2 >/dev/null
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench -j 2 >/dev/null)
 
 # Everything runs in a fresh folder on the same disk as the project: the saves write there.
 work="$(mktemp -d "$build/bench-work.XXXXXX")"

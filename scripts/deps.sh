@@ -26,6 +26,11 @@ quindle_install_missing() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Where the Windows build keeps what outlives a checkout (Qt for Windows, GoogleTest) and the Wine
+# prefix everything Windows runs in, unless WINEPREFIX names another.
+quindle_windows_cache="${QUINDLE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quindle-windows}"
+quindle_wineprefix="${WINEPREFIX:-$quindle_windows_cache/wineprefix}"
+
 # What the Windows build adds: the MinGW-w64 cross compiler, Wine to run what it builds, and
 # the tools to fetch and unpack Debian's own Qt source.
 quindle_windows_packages=(

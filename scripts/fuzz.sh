@@ -23,9 +23,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(loader splitter intconv cp1251 lineup)
 build="$root/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUINDLE_BUILD_FUZZ=ON -DQUINDLE_BUILD_UI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 2 --target "${targets[@]/#/fuzz_}"
+(cd "$root" && cmake --preset fuzz >/dev/null \
+    && cmake --build --preset fuzz -j 2 --target "${targets[@]/#/fuzz_}")
 
 mkdir -p "$build/artifacts" "$build/logs"
 failed=()

@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
 quindle_install_missing
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$root/build"
+cd "$root"
+cmake --preset default
+cmake --build --preset default
 cd "$root/demo"
 exec "$root/build/app/quindle"

@@ -10,26 +10,24 @@ source "$root/scripts/deps.sh"
 quindle_install_missing
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+cd "$root"
 
-cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build-test" -j "$jobs"
-ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
+# The builds are the presets of CMakePresets.json. Their tests run headless, but for those that
+# need X, which CTest runs on a virtual display of their own (the xdisplay fixture).
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
 
 QUINDLE_LINUX_BUILD="$root/build-test" "$root/scripts/windows.sh"
 
 # Qt itself is not instrumented, but its allocations are seen: LeakSanitizer stays on for every
 # test, with the reports from libraries that are not ours suppressed by name in lsan.supp. The
 # slow unwinder follows allocation stacks through Qt, which has no frame pointers, so that the
-# names in lsan.supp are found.
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUINDLE_SANITIZE=ON
-cmake --build "$root/build-asan" -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0" \
-UBSAN_OPTIONS="print_stacktrace=1" \
-LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
-# The whole session once more on a virtual X display, where the program's platform plugin runs.
-"$root/scripts/leakcheck.sh"
+# names in lsan.supp are found. The leak check of a whole session is among these tests, on the
+# offscreen platform and on the virtual display's xcb (leaksession_test, leaksession_test_xcb).
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 
 fuzz_seconds="${QUINDLE_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then

@@ -13,6 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xsession.sh"
+source "$root/scripts/deps.sh"
 update=false
 if [ "${1:-}" = "--update" ]; then
     update=true
@@ -73,8 +74,7 @@ stop_app
 # session started elsewhere (the window tests', with no display) is ended first, and this one
 # after the run.
 wine_session_end() {
-    WINEPREFIX="${WINEPREFIX:-${QUINDLE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quindle-windows}/wineprefix}" \
-        wineserver -k 2>/dev/null || true
+    WINEPREFIX="$quindle_wineprefix" wineserver -k 2>/dev/null || true
 }
 wine_session_end
 (cd "$tmp/windows" && exec "$root/scripts/wine-run.sh" quindle.exe) >"$tmp/windows.log" 2>&1 &

@@ -13,7 +13,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
-cache="${QUINDLE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quindle-windows}"
+cache="$quindle_windows_cache"
 build="$root/build-windows"
 jobs="$(nproc)"
 
@@ -100,22 +100,18 @@ build_googletest() {
 # build is made, its program is the one the black-box run holds quindle.exe against, and its
 # process timer runs the start-up benchmark. QUINDLE_LINUX_BUILD names one already made (the
 # test command's); else it is made in build-windows/host.
-linux_build="${QUINDLE_LINUX_BUILD:-$build/host}"
+# It is the bench preset's build, which also holds the process timer.
+linux_build="${QUINDLE_LINUX_BUILD:-$root/build-bench}"
 build_host() { # targets...
-    cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DQUINDLE_BUILD_BENCH=ON >/dev/null
-    cmake --build "$build/host" -j "$jobs" --target "$@"
+    (cd "$root" && cmake --preset bench >/dev/null \
+        && cmake --build --preset bench -j "$jobs" --target "$@")
 }
 
 build_program() {
     build_googletest
     [ -n "${QUINDLE_LINUX_BUILD:-}" ] || build_host rawpicture quindle
-    cmake -S "$root" -B "$build/exe" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_BENCH=ON -DQUINDLE_HOST_ROOT=Z: \
-        -DQUINDLE_HOST_RAWPICTURE="$linux_build/ui/rawpicture" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh"
-    cmake --build "$build/exe" -j "$jobs"
+    (cd "$root" && QUINDLE_QT_PREFIX="$qt_prefix" QUINDLE_LINUX_BUILD="$linux_build" \
+        cmake --preset windows-cross && cmake --build --preset windows-cross -j "$jobs")
     # What the user gets, and what the black-box run drives.
     x86_64-w64-mingw32-strip -o "$build/quindle.exe" "$build/exe/app/quindle.exe"
 }
@@ -123,7 +119,7 @@ build_program() {
 # Wine's first process in a fresh wineserver starts background services that inherit the
 # output of whatever started it, and would hold CTest's pipe open: they are started first.
 start_wine() {
-    export WINEPREFIX="$cache/wineprefix"
+    export WINEPREFIX="$quindle_wineprefix"
     mkdir -p "$cache"
     wineserver -p 2>/dev/null || true # already running: that one is used
     "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
@@ -131,7 +127,7 @@ start_wine() {
 
 run_tests() {
     start_wine
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build/exe" --output-on-failure -j "$jobs"
+    (cd "$root" && ctest --preset windows-cross -j "$jobs")
     "$root/scripts/windows-blackbox.sh" "$linux_build" "$build/quindle.exe"
 }
 
@@ -172,14 +168,14 @@ run_bench() {
 # One side of run_bench, in a Wine session of its own on the display it is given (a session
 # started elsewhere takes its screen from there), warmed up by one start first.
 bench_session() {
-    export WINEPREFIX="$cache/wineprefix"
+    export WINEPREFIX="$quindle_wineprefix"
     local work uibench=("$root/scripts/wine-run.sh" "$build/exe/bench/uibench.exe")
     work="$(mktemp -d)"
     cp "$root/demo/bazaplayers.dbm" "$work/"
     wineserver -k 2>/dev/null || true
     wineserver -p
     (cd "$work" && "${uibench[@]}" empty >/dev/null 2>&1 \
-        && "$build/host/bench/spawnbench" "${QUINDLE_BENCH_RUNS:-20}" \
+        && "$root/build-bench/bench/spawnbench" "${QUINDLE_BENCH_RUNS:-20}" \
             "${uibench[@]}" startup -- "${uibench[@]}" empty)
     wineserver -k
     rm -rf "$work"

@@ -5,7 +5,8 @@
 # way. A Qt Test program prints nothing to a redirected output under Wine, so with
 # QUINDLE_QTEST=1 it writes its report to a file that is shown afterwards.
 set -uo pipefail
-export WINEPREFIX="${WINEPREFIX:-${QUINDLE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quindle-windows}/wineprefix}"
+source "$(dirname "$0")/deps.sh"
+export WINEPREFIX="$quindle_wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No offer to install Mono or Gecko, which nothing here uses.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
