@@ -35,6 +35,12 @@ int openForReading(const std::string &path, const std::function<void(const FileF
 std::int64_t processId();
 bool processHasEnded(std::int64_t pid);
 
+// Makes the whole pages inside [begin, begin + bytes) present and writable now, as the first
+// write to each would, in one call instead of one page fault a page. The pages the range shares
+// with its neighbours at either end are left as they are. False, with nothing done, where the
+// system has no such call or refuses it; the memory is then faulted in as it is written.
+bool populatePages(void *begin, std::size_t bytes);
+
 // The longest name the working folder's file system takes for a file, counted in the units of
 // fileNameLength, which fileNameUnit names ("bytes", "characters").
 std::size_t longestFileName();

@@ -141,6 +141,11 @@ bool processHasEnded(std::int64_t pid)
     return ended;
 }
 
+bool populatePages(void *, std::size_t)
+{
+    return false; // Windows commits the picture's pages as they are first written
+}
+
 std::size_t longestFileName()
 {
     DWORD longest = 0;
