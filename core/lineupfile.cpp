@@ -76,8 +76,8 @@ void checkClubName(std::string_view club)
     const std::string unit = port::fileNameUnit;
     if (length > room)
         throw RuntimeError("The club name is too long: " + std::to_string(length) + " " + unit
-                           + ", and the file system allows " + std::to_string(room)
-                           + " for it (" + std::to_string(limit)
+                           + ", and the file system allows " + std::to_string(room) + " for it ("
+                           + std::to_string(limit)
                            + " for the whole file name); the lineup was not saved");
 }
 
@@ -90,9 +90,19 @@ std::string lineupFileName(std::string_view club)
 
 std::optional<std::string> clubOfLineupFile(std::string_view fileName)
 {
-    if (!fileName.ends_with(kFileSuffix))
+    // Windows names ignore case, and a FAT stick or an old tool may well have written
+    // "BOSDOV.DBM": it is BOS's file all the same, and its next save must go to BOS's file.
+    if (fileName.size() <= kFileSuffix.size())
         return std::nullopt;
-    return std::string(fileName.substr(0, fileName.size() - kFileSuffix.size()));
+    const std::string_view club = fileName.substr(0, fileName.size() - kFileSuffix.size());
+    const std::string_view suffix = fileName.substr(club.size());
+    for (std::size_t k = 0; k < suffix.size(); ++k) {
+        const char c = suffix[k];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kFileSuffix[k])
+            return std::nullopt;
+    }
+    return std::string(club);
 }
 
 std::vector<std::string> composeLineup(const SheetValues &values)

@@ -17,7 +17,8 @@ namespace quindle {
 std::string lineupFileName(std::string_view club);
 
 // The other way: the club text a lineup file name was made from, the name without its final
-// "dov.dbm"; nothing when the name does not end so.
+// "dov.dbm" matched without regard to letter case ("BOSDOV.DBM" is BOS's file, "bosdov.dbm"
+// gives "bos" as typed); nothing when the name does not end so or is that ending alone.
 std::optional<std::string> clubOfLineupFile(std::string_view fileName);
 
 // The 173 lines for `values`, as UTF-8 texts without line ends.

@@ -432,18 +432,31 @@ TEST(LineupReader, ClubOfTheFileName)
         std::optional<std::string> club;
     } cases[] = {
         { "ATLdov.dbm", "ATL" },
-        { "dov.dbm", "" },
+        // Windows names ignore case: these are ATL's file too.
+        { "ATLDOV.DBM", "ATL" },
+        { "AtlDov.Dbm", "Atl" },
+        { "bosdov.dbm", "bos" }, // the club as typed
         { "выбрать командуdov.dbm", "выбрать команду" },
         { " atl dov.dbm", " atl " },
+        { "x.dbm", std::nullopt },
+        { "dov.dbm", std::nullopt }, // the ending alone names no club
+        { "DOV.DBM", std::nullopt },
         { "ATLdov.dbm.bak", std::nullopt },
-        { "ATLDOV.DBM", std::nullopt },
+        { "ATLdov.dbn", std::nullopt },
+        { "ATLdöv.dbm", std::nullopt },
         { "ATL.dbm", std::nullopt },
         { "lineup.txt", std::nullopt },
     };
+    const auto asciiLower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+        return text;
+    };
     for (const auto &c : cases) {
         EXPECT_EQ(clubOfLineupFile(c.name), c.club) << c.name;
+        // A save of that club writes its file under the name it was opened by, but for case.
         if (c.club)
-            EXPECT_EQ(lineupFileName(*c.club), c.name);
+            EXPECT_EQ(asciiLower(lineupFileName(*c.club)), asciiLower(c.name)) << c.name;
     }
 }
 
