@@ -6,6 +6,7 @@
 #include "ui/playerratings.h"
 #include "ui/rosterdov.h"
 #include "ui/sheetlayout.h"
+#include "ui/systempath.h"
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
@@ -16,8 +17,6 @@
 #include "ui/toolkit/wincombobox.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +79,7 @@ TForm1::TForm1(QWidget *parent)
     createOpenCommand();
     createFolderCommand();
     guarded([this] { FormCreate(); });
+    noteSaveFolder(FolderNote::Started);
 }
 
 QLineEdit *TForm1::Edit(int number) const
@@ -284,21 +284,29 @@ void TForm1::FormCreate()
 
 void TForm1::moveToFolder(const QString &folder)
 {
-    const QFileInfo info(folder);
-    const QString target = info.canonicalFilePath();
-    if (!target.isEmpty() && target == QDir::current().canonicalPath())
-        return;
-    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    moveToFolder(systemPath(folder));
+}
+
+bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase without)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(folder, fs::current_path(), error))
+        return true;
+    fs::path absolute = fs::absolute(folder, error).lexically_normal();
+    if (!absolute.has_filename() && absolute.has_relative_path())
+        absolute = absolute.parent_path(); // no trailing separator
+    const QString shown = shownPath(absolute);
     auto fresh = std::make_unique<PlayerTable>();
     LoadCounters freshCounters;
     int loaded = 0;
     try {
-        const QString database
-            = QDir::toNativeSeparators(QDir(info.absoluteFilePath()).filePath(kPlayerDatabase));
-        loaded = loadPlayers(*fresh, database.toStdString(), freshCounters);
+        loaded = loadPlayers(*fresh, corePath(absolute / kPlayerDatabase), freshCounters);
     } catch (const std::exception &error) {
         const auto *io = dynamic_cast<const InOutError *>(&error);
         const bool missing = io != nullptr && (io->code() == 2 || io->code() == 3);
+        if (missing && without == WithoutDatabase::Stay)
+            return false;
         throw RuntimeError(
             (missing ? "The folder " + shown + " holds no player database " + kPlayerDatabase
                      : "The player database " + QString(kPlayerDatabase) + " in the folder " + shown
@@ -306,11 +314,12 @@ void TForm1::moveToFolder(const QString &folder)
                 .toStdString()
             + ": " + errorText(error).toStdString());
     }
-    if (!QDir::setCurrent(target.isEmpty() ? info.absoluteFilePath() : target))
+    fs::current_path(absolute, error);
+    if (error)
         throw RuntimeError("The folder " + shown.toStdString() + " cannot be entered");
     table = std::move(fresh);
     counters = freshCounters;
-    appendLog(QStringLiteral("папка игры: ") + QDir::toNativeSeparators(QDir::currentPath()));
+    appendLog(QStringLiteral("папка игры: ") + shownPath(fs::current_path()));
     appendLog(QStringLiteral("загрузка базы данных..."));
     appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
     // The club choice again, so the player lists offer the new table's players; what the
@@ -327,6 +336,20 @@ void TForm1::moveToFolder(const QString &folder)
     updateClashMarks();
     if (Form2 != nullptr && Form2->isVisible())
         Form2->FormShow();
+    return true;
+}
+
+void TForm1::noteSaveFolder(FolderNote note)
+{
+    std::error_code error;
+    const bool gameFolder = std::filesystem::exists(kPlayerDatabase, error);
+    const QString folder = shownPath(std::filesystem::current_path(error));
+    if (!gameFolder && note == FolderNote::Started)
+        appendLog(QStringLiteral("нет базы в папке %1: укажите папку игры — Ctrl+G").arg(folder));
+    else if (!gameFolder)
+        appendLog(QStringLiteral("сохранение в папку без базы: ") + folder);
+    else if (note == FolderNote::OpenedElsewhere)
+        appendLog(QStringLiteral("сохранение в папку игры: ") + folder);
 }
 
 void TForm1::ComboBox156Change()
@@ -388,4 +411,5 @@ void TForm1::Button2Click()
     teamname = club + QStringLiteral("dov.dbm");
     saveLineup(club.toStdString(), sheetValues());
     appendLog(QStringLiteral("состав сохранен"));
+    noteSaveFolder(FolderNote::Saved);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 
 class QAction;
 class QCheckBox;
@@ -74,12 +75,17 @@ public:
 
     // Opens a lineup file into the window. Reading is all or nothing: a file that is not a lineup
     // is refused with an error naming the file, the line and what the line should hold, and
-    // nothing in the window changes. Otherwise, when the file is named <club>dov.dbm the club
-    // list takes that club and the club choice runs once, filling the player lists; then every
-    // other field takes the file's value, player texts as written even when the club's list
-    // lacks them, the player lists that share a player are marked, and the status log says
-    // "состав загружен: " and the file's name. The file is only read.
+    // nothing in the window changes. Otherwise, when the file is named <club>dov.dbm (the ending
+    // in any case) the club list takes that club and the club choice runs once, filling the
+    // player lists; then every other field takes the file's value, player texts as written even
+    // when the club's list lacks them, the player lists that share a player are marked, and the
+    // status log says "состав загружен: " and the file's name, and when the name gives no club,
+    // that the club stayed. The file is only read. A lineup from another folder moves the
+    // working folder there (see moveToFolder) when that folder holds a player database; one from
+    // a folder without a database leaves the working folder where it is, and the log says where
+    // its saves will go.
     void openLineup(const QString &path);
+    void openLineup(const std::filesystem::path &path);
     // Ctrl+O and the window's context menu: asks for a lineup file in the working folder and
     // opens it. Cancelling changes nothing.
     void OpenLineupExecute();
@@ -92,8 +98,14 @@ public:
     // its place, the log say "папка игры: ", the folder and the two lines of a load, and the
     // club choice run again for the club text as it stands. Otherwise nothing changes and the
     // error names the folder and the database's own error. The same folder, however spelled,
-    // changes nothing.
+    // changes nothing. The folder is the one the system names (see ui/systempath.h),
+    // whatever its name's bytes.
     void moveToFolder(const QString &folder);
+    // The same; with WithoutDatabase::Stay a folder that holds no database is no error: nothing
+    // changes, and the result is false.
+    enum class WithoutDatabase { Refuse, Stay };
+    bool moveToFolder(const std::filesystem::path &folder,
+                      WithoutDatabase without = WithoutDatabase::Refuse);
     // The window's context menu and Ctrl+G: asks for the game's folder and moves there.
     void GameFolderExecute();
     QAction *GameFolder = nullptr;
@@ -110,6 +122,14 @@ private:
     void createUnit(const quindle::Unit &unit);
     void setTabOrder();
     void appendLog(const QString &line);
+    // The log's word on the folder saves go to, wherever the user could miss it: after a start
+    // in a folder without a player database, "нет базы в папке <folder>: укажите папку игры —
+    // Ctrl+G"; after a save into such a folder, "сохранение в папку без базы: <folder>"; after
+    // opening a lineup that lies elsewhere than where it will be saved, that line again, or
+    // "сохранение в папку игры: <folder>" where the working folder holds the database. Nothing
+    // at a start or a save in a game's folder.
+    enum class FolderNote { Started, Saved, OpenedElsewhere };
+    void noteSaveFolder(FolderNote note);
 
     std::array<quindle::ui::WinComboBox *, quindle::kListFields + 1> m_comboBoxes {};
     std::array<quindle::ui::EditBox *, quindle::kTextFields + 1> m_edits {};

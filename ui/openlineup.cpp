@@ -5,6 +5,7 @@
 
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
+#include "ui/systempath.h"
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/wincombobox.h"
@@ -14,9 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -25,11 +24,11 @@ using namespace quindle::ui;
 
 namespace {
 
-// The one local file a drag carries, or an empty text.
-QString draggedFile(const QMimeData *data)
+// The one local file a drag carries, or an empty URL.
+QUrl draggedFile(const QMimeData *data)
 {
     const QList<QUrl> urls = data->urls();
-    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front() : QUrl();
 }
 
 } // namespace
@@ -86,13 +85,24 @@ void TForm1::OpenLineupExecute()
 
 void TForm1::openLineup(const QString &path)
 {
-    const QFileInfo file(path);
-    const QString name = file.fileName();
+    openLineup(systemPath(path));
+}
+
+void TForm1::openLineup(const std::filesystem::path &path)
+{
+    const QString name = shownPath(path.filename());
     // Everything is read and checked before the first field changes, and the folder the file
-    // lies in becomes the working folder, so that a save goes back where the lineup came from.
-    const SheetValues values = readLineup(path.toStdString());
-    moveToFolder(file.absolutePath());
-    if (const auto club = clubOfLineupFile(name.toStdString())) {
+    // lies in becomes the working folder when it is a game's, so that a save goes back where the
+    // lineup came from. From anywhere else (a backup, a mail's attachment, a stick) the saves
+    // keep going to the working folder.
+    const SheetValues values = readLineup(corePath(path));
+    std::error_code error;
+    const bool moved
+        = moveToFolder(std::filesystem::absolute(path, error).parent_path(), WithoutDatabase::Stay);
+    // A name that is not text names no club: its club text would be saved under another name.
+    const auto club
+        = shownExactly(path.filename()) ? clubOfLineupFile(name.toStdString()) : std::nullopt;
+    if (club) {
         ComboBox(156)->setText(QString::fromStdString(*club));
         ComboBox156Change();
     }
@@ -120,7 +130,12 @@ void TForm1::openLineup(const QString &path)
         }
     }
     updateClashMarks();
-    appendLog(QStringLiteral("состав загружен: ") + name);
+    appendLog(QStringLiteral("состав загружен: ") + name
+              + (club ? QString()
+                      : QStringLiteral(" (в имени нет команды, команда прежняя: %1)")
+                            .arg(ComboBox(156)->text())));
+    if (!moved)
+        noteSaveFolder(FolderNote::OpenedElsewhere);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -131,13 +146,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent *event)
 
 void TForm1::dropEvent(QDropEvent *event)
 {
-    const QString path = draggedFile(event->mimeData());
-    if (path.isEmpty())
+    const QUrl url = draggedFile(event->mimeData());
+    if (url.isEmpty())
         return;
     event->acceptProposedAction();
     // The error box must not open inside the drag source's drop: open once the drop is done.
     // Drops queued meanwhile run inside that box's event loop, and are ignored there.
     QMetaObject::invokeMethod(
-        this, [this, path] { guardedCommand([this, path] { openLineup(path); }); },
+        this, [this, url] { guardedCommand([this, url] { openLineup(systemPath(url)); }); },
         Qt::QueuedConnection);
 }

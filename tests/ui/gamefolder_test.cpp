@@ -11,10 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #ifndef _WIN32
@@ -98,6 +103,10 @@ private slots:
 
     void moves();
     void openFromAnotherFolderSavesThere();
+    void namesThatAreNotText_data();
+    void namesThatAreNotText();
+    void saveFolderLines_data();
+    void saveFolderLines();
     void folderCommandThenSave();
     void folderCommandCancelledChangesNothing();
 
@@ -278,16 +287,199 @@ void GameFolderTest::openFromAnotherFolderSavesThere()
     form().openLineup(gamePath("ATLdov.dbm"));
     QCOMPARE(logLines(form()).mid(lines), QStringList { "состав загружен: ATLdov.dbm" });
 
-    // A lineup from a folder without a database is not opened, and nothing moves.
-    QTemporaryDir bare;
-    writeFile(bare.filePath("BOSdov.dbm"), fileOf(SheetValues::designed()));
+    // A lineup from a folder whose database cannot be loaded is not opened, and nothing moves.
+    QTemporaryDir broken;
+    writeFile(broken.filePath("bazaplayers.dbm"), "Zed\tATL\r\n");
+    writeFile(broken.filePath("BOSdov.dbm"), fileOf(SheetValues::designed()));
     const QStringList logBefore = logLines(form());
-    quindle::ui::guarded([&] { form().openLineup(bare.filePath("BOSdov.dbm")); });
+    quindle::ui::guarded([&] { form().openLineup(broken.filePath("BOSdov.dbm")); });
     QTRY_COMPARE(boxes.texts.size(), 1);
-    QVERIFY(boxes.texts.front().startsWith("The folder "));
+    QVERIFY(boxes.texts.front().startsWith("The player database bazaplayers.dbm in the folder "));
     QCOMPARE(logLines(form()), logBefore);
     QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("ATL"));
     QCOMPARE(QDir::current().canonicalPath(), gamePath());
+}
+
+// Bytes of a file in a folder that the system names by bytes.
+void writeBytesAt(const std::filesystem::path &path, const QByteArray &bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.constData(), bytes.size());
+    QVERIFY(file.good());
+}
+
+QByteArray readBytesAt(const std::filesystem::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return QByteArray::fromStdString(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+}
+
+// A folder whose name is not UTF-8 (byte 0xFF), with or without its look-alike beside it (the
+// same name with U+FFFD, which is what the bad byte reads as): it is reached, byte for byte,
+// or refused; never is the look-alike loaded or saved into.
+void GameFolderTest::namesThatAreNotText_data()
+{
+    QTest::addColumn<bool>("lookAlike");
+    QTest::addColumn<QString>("how"); // drop, open or folder
+    QTest::addColumn<QString>("error"); // empty when the folder is reached
+    const QString ambiguous = "cannot be told from another: a name in it is not valid text, and "
+                              "another name in the same folder reads the same";
+    QTest::newRow("a dropped lineup, beside the look-alike") << true << "drop" << QString();
+    QTest::newRow("a dropped lineup, alone") << false << "drop" << QString();
+    QTest::newRow("an opened lineup, alone") << false << "open" << QString();
+    QTest::newRow("the folder chosen, alone") << false << "folder" << QString();
+    QTest::newRow("an opened lineup, beside the look-alike") << true << "open" << ambiguous;
+    QTest::newRow("the folder chosen, beside the look-alike") << true << "folder" << ambiguous;
+}
+
+void GameFolderTest::namesThatAreNotText()
+{
+    namespace fs = std::filesystem;
+    if (!std::is_same_v<fs::path::value_type, char>)
+        QSKIP("Windows names are UTF-16; a name Qt cannot carry is refused (systempath_test)");
+    QFETCH(bool, lookAlike);
+    QFETCH(QString, how);
+    QFETCH(QString, error);
+    const std::string parent = QFile::encodeName(gamePath()).toStdString();
+    const fs::path bad = parent + "/bad\xFFgame";
+    const fs::path twin = parent + "/bad\xEF\xBF\xBDgame";
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(bad.string()));
+    // Qt cannot name these folders to remove them.
+    const auto removeFolders = qScopeGuard([&] {
+        std::error_code error;
+        fs::remove_all(bad, error);
+        fs::remove_all(twin, error);
+    });
+    fs::create_directory(bad);
+    writeBytesAt(bad / "bazaplayers.dbm",
+                 database(row("Zulu", "ATL", "C") + row("Yankee", "ATL", "PF")));
+    SheetValues lineup = SheetValues::designed();
+    lineup.list[1] = "Yankee (PF)";
+    writeBytesAt(bad / "ATLdov.dbm", fileOf(lineup));
+    if (lookAlike) {
+        fs::create_directory(twin);
+        writeBytesAt(twin / "bazaplayers.dbm", database(row("Wrong", "ATL", "G")));
+        writeBytesAt(twin / "ATLdov.dbm", fileOf(SheetValues::designed()));
+    }
+    const QByteArray twinLineup = readBytesAt(twin / "ATLdov.dbm");
+    const QByteArray twinDatabase = readBytesAt(twin / "bazaplayers.dbm");
+    ErrorBoxWatcher boxes;
+    if (how == "drop") {
+        QMimeData data;
+        data.setUrls({ QUrl::fromEncoded(
+            "file://"
+            + QByteArray::fromStdString((bad / "ATLdov.dbm").string()).toPercentEncoding("/")) });
+        QDragEnterEvent enter({ 300, 300 }, Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop({ 300, 300 }, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_VERIFY(logLines(form()).last().startsWith("состав загружен")
+                    || !boxes.texts.isEmpty());
+    } else if (how == "open") {
+        quindle::ui::guarded([&] { form().openLineup(shown + "/ATLdov.dbm"); });
+    } else {
+        quindle::ui::guarded([&] { form().moveToFolder(shown); });
+    }
+    if (!error.isEmpty()) {
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.front().contains(error), qPrintable(boxes.texts.front()));
+        QCOMPARE(QDir::current().canonicalPath(), homePath());
+        QCOMPARE(itemsOf(form().ComboBox(1)), kHomePlayers);
+        return;
+    }
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    QVERIFY(fs::equivalent(fs::current_path(), bad));
+    QCOMPARE(logLines(form()).mid(2, 3),
+             QStringList({ "папка игры: " + shown, "загрузка базы данных...",
+                           "данные по 2 игрокам загружены" }));
+    QCOMPARE(itemsOf(form().ComboBox(1)), QStringList({ "Zulu (C)", "Yankee (PF)" }));
+    form().ComboBox(1)->setText(QStringLiteral("Zulu (C)"));
+    form().Button2Click();
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    QCOMPARE(readBytesAt(bad / "ATLdov.dbm"), fileOf(form().sheetValues()));
+    QCOMPARE(readBytesAt(twin / "ATLdov.dbm"), twinLineup);
+    QCOMPARE(readBytesAt(twin / "bazaplayers.dbm"), twinDatabase);
+    QCOMPARE(logLines(form()).last(), QStringLiteral("состав сохранен"));
+}
+
+// Where the saves go is never hidden. Each row: where the program starts, what it opens, and
+// the lines the log gains at the start, at the open and at the save, <home> standing for the
+// start folder; the save lands in the start folder every time.
+void GameFolderTest::saveFolderLines_data()
+{
+    QTest::addColumn<bool>("startWithDatabase");
+    QTest::addColumn<bool>("openFromABareFolder");
+    QTest::addColumn<QStringList>("startLines");
+    QTest::addColumn<QStringList>("openLines");
+    QTest::addColumn<QStringList>("saveLines");
+    const QStringList started = { "загрузка базы данных...", "данные по 3 игрокам загружены" };
+    const QString opened = "состав загружен: BOSdov.dbm";
+    const QString noDatabase = "нет базы в папке <home>: укажите папку игры — Ctrl+G";
+    const QString bare = "сохранение в папку без базы: <home>";
+    QTest::newRow("a game's folder")
+        << true << false << started << QStringList() << QStringList { "состав сохранен" };
+    QTest::newRow("a game's folder, a lineup from a folder without a database")
+        << true << true << started << QStringList { opened, "сохранение в папку игры: <home>" }
+        << QStringList { "состав сохранен" };
+    QTest::newRow("a folder without a database")
+        << false << false << QStringList { "загрузка базы данных...", noDatabase } << QStringList()
+        << QStringList { "состав сохранен", bare };
+    QTest::newRow("a folder without a database, a lineup from another such")
+        << false << true << QStringList { "загрузка базы данных...", noDatabase }
+        << QStringList { opened, bare } << QStringList { "состав сохранен", bare };
+}
+
+void GameFolderTest::saveFolderLines()
+{
+    QFETCH(bool, startWithDatabase);
+    QFETCH(bool, openFromABareFolder);
+    QFETCH(QStringList, startLines);
+    QFETCH(QStringList, openLines);
+    QFETCH(QStringList, saveLines);
+    cleanup();
+    home = std::make_unique<WorkFolder>();
+    const QString shownHome = QDir::toNativeSeparators(QDir::currentPath());
+    const auto atHome
+        = [&](QStringList lines) { return lines.replaceInStrings("<home>", shownHome); };
+    if (startWithDatabase)
+        home->writeDatabase(row("Alpha", "ATL", "PG") + row("Борис", "ATL", "SG")
+                            + row("Bravo", "BOS", "PF"));
+    ErrorBoxWatcher boxes;
+    windows = std::make_unique<Windows>();
+    QCOMPARE(boxes.texts,
+             startWithDatabase ? QStringList()
+                               : QStringList { "The specified file was not found." });
+    QCOMPARE(logLines(form()), atHome(startLines));
+
+    QTemporaryDir elsewhere;
+    SheetValues lineup = SheetValues::designed();
+    lineup.list[1] = "Bravo (PF)";
+    if (openFromABareFolder) {
+        writeFile(elsewhere.filePath("BOSdov.dbm"), fileOf(lineup));
+        const QStringList elsewhereBefore = entriesOf(elsewhere.path());
+        const qsizetype boxesBefore = boxes.texts.size();
+        form().openLineup(elsewhere.filePath("BOSdov.dbm"));
+        QCOMPARE(boxes.texts.size(), boxesBefore);
+        QCOMPARE(form().ComboBox(1)->text(), QStringLiteral("Bravo (PF)"));
+        QCOMPARE(QDir::current().canonicalPath(), homePath());
+        QCOMPARE(entriesOf(elsewhere.path()), elsewhereBefore);
+    } else {
+        form().ComboBox(156)->setText(QStringLiteral("BOS"));
+    }
+    QCOMPARE(logLines(form()), atHome(startLines + openLines));
+
+    form().Button2Click();
+    lineup.list[156] = "BOS";
+    if (!openFromABareFolder)
+        lineup = form().sheetValues();
+    QCOMPARE(readFile(home->path("BOSdov.dbm")), fileOf(lineup));
+    QCOMPARE(logLines(form()), atHome(startLines + openLines + saveLines));
+    if (openFromABareFolder)
+        QCOMPARE(entriesOf(elsewhere.path()), QStringList { "BOSdov.dbm" });
 }
 
 // Started in an empty folder: the menu's command reaches the game, and a save lands there.

@@ -100,6 +100,7 @@ private slots:
     void droppedOnAnEditBoxOpensToo();
     void dropsWhileAnErrorBoxIsOpenAreIgnored();
     void fileNotNamedForAClubKeepsTheClub();
+    void clubFromANameInCapitalsSavesThatClubsFile();
     void openedListsStepFromTheirText();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
@@ -287,7 +288,41 @@ void OpenLineupTest::fileNotNamedForAClubKeepsTheClub()
     ErrorBoxWatcher boxes;
     form().openLineup(folder->path("yesterday.txt"));
     QVERIFY(boxes.texts.isEmpty());
-    expectOpened(savedLineup(), "ATL", "yesterday.txt");
+    expectOpened(savedLineup(), "ATL", "yesterday.txt (в имени нет команды, команда прежняя: ATL)");
+}
+
+// Windows names ignore case: BOSDOV.DBM is BOS's file, and the save after opening it writes
+// BOS's file, never the club that was chosen before.
+void OpenLineupTest::clubFromANameInCapitalsSavesThatClubsFile()
+{
+    form().ComboBox(156)->setText(QStringLiteral("ATL"));
+    form().ComboBox156Change();
+    const QByteArray atl = fileOf(SheetValues::designed());
+    folder->writeBytes("ATLdov.dbm", atl);
+    SheetValues bos = savedLineup();
+    bos.list[1] = "Bravo (PF)";
+    folder->writeBytes("BOSDOV.DBM", fileOf(bos));
+    const QStringList before = QDir(folder->path(".")).entryList(QDir::Files | QDir::Hidden);
+    ErrorBoxWatcher boxes;
+    form().openLineup(folder->path("BOSDOV.DBM"));
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("BOS"));
+    QCOMPARE(itemsOf(form().ComboBox(1)), QStringList { "Bravo (PF)" });
+    QCOMPARE(logLines(form()).last(), QStringLiteral("состав загружен: BOSDOV.DBM"));
+
+    QTest::mouseClick(form().Button2, Qt::LeftButton);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    bos.list[156] = "BOS";
+    QCOMPARE(folder->readBytes("ATLdov.dbm"), atl);
+    QCOMPARE(folder->readBytes("BOSdov.dbm"), fileOf(bos));
+    // Where names keep case, BOS's file is a new one beside the capitals; elsewhere it is the
+    // file the lineup came from.
+    QStringList after = QDir(folder->path(".")).entryList(QDir::Files | QDir::Hidden);
+    after.removeOne(QStringLiteral("BOSdov.dbm"));
+    if (!after.contains(QStringLiteral("BOSDOV.DBM")))
+        after.append(QStringLiteral("BOSDOV.DBM"));
+    after.sort(Qt::CaseInsensitive);
+    QCOMPARE(after, before);
 }
 
 // An opened list steps and drops down from the item its text equals, as from a chosen one.

@@ -76,7 +76,11 @@ void StartupTest::missingDatabaseShowsOneErrorBox()
     Windows windows;
     QCOMPARE(boxes.texts, QStringList { "The specified file was not found." });
     QCOMPARE(boxes.icons.value(0), QMessageBox::Critical);
-    QCOMPARE(logLines(*windows.form1), QStringList { "загрузка базы данных..." });
+    // After the box, the log names the folder and the way to the game's.
+    QCOMPARE(logLines(*windows.form1),
+             QStringList({ "загрузка базы данных...",
+                           "нет базы в папке " + QDir::toNativeSeparators(QDir::currentPath())
+                               + ": укажите папку игры — Ctrl+G" }));
     // The window still opens, and no club finds a player.
     windows.form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(windows.form1));
