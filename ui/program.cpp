@@ -5,6 +5,7 @@
 #include "ui/toolkit/appicon.h"
 #include "ui/toolkit/contextmenukey.h"
 #include "ui/toolkit/qttranslation.h"
+#include "ui/toolkit/screenfit.h"
 #include "ui/toolkit/windowpicture.h"
 #include "ui/toolkit/winstyle.h"
 
@@ -43,6 +44,7 @@ int runProgram(QApplication &app)
     app.setWindowIcon(appIcon());
     createWindows();
     // The lineup window is the main window: closing it ends the program, roster window and all.
+    keepInView(Form1);
     Form1->show();
     mapWindowPicture(Form1);
     const int result = app.exec();

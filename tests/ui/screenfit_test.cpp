@@ -1,0 +1,244 @@
+// The lineup window on common screens and scales: whole within the work area at the largest
+// scale from 100% up to the screen's own at which it fits, or scrolling where even 100% does
+// not fit; every control reachable; the window follows the screen it is moved to.
+//
+// The screens are the offscreen platform's, side by side: a large one at 100% to start on, then
+// 1280x1024, 1920x1080 and 1366x768, each at 100%, 125%, 150% and 200% as a desktop sets them
+// (its DPI, as Windows does). Run with QT_SCALE_FACTOR set, the screens are all at 100% and the
+// factor scales every one of them, as it does on Linux.
+
+#include "uitest.h"
+
+#include "ui/toolkit/screenfit.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QWindow>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace uitest;
+
+namespace {
+
+const QSize kDesigned(931, 907);
+const QList<QSize> kSizes = { { 1280, 1024 }, { 1920, 1080 }, { 1366, 768 } };
+
+qreal scaleFactorOfEnvironment()
+{
+    bool ok = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok ? factor : 1;
+}
+
+// The DPIs each screen size comes in: a desktop's own scale, or QT_SCALE_FACTOR's.
+QList<int> dpis()
+{
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QList<int> { 96 }
+                                                        : QList<int> { 96, 120, 144, 192 };
+}
+
+QString screenName(QSize size, int dpi)
+{
+    return QStringLiteral("%1x%2 at %3%").arg(size.width()).arg(size.height()).arg(dpi * 100 / 96);
+}
+
+// The offscreen platform's description of the screens, side by side in device pixels.
+QByteArray screensConfig()
+{
+    QByteArray screens = R"({"name": "home", "x": 0, "y": 0, "width": 2560, "height": 1600,
+                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
+    int x = 2560;
+    for (const QSize size : kSizes) {
+        for (const int dpi : dpis()) {
+            screens += QStringLiteral(R"(, {"name": "%1", "x": %2, "y": 0, "width": %3,
+                                      "height": %4, "logicalDpi": %5, "logicalBaseDpi": 96,
+                                      "dpr": 1})")
+                           .arg(screenName(size, dpi))
+                           .arg(x)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(dpi)
+                           .toUtf8();
+            x += size.width();
+        }
+    }
+    return R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": true, "screens": [)"
+        + screens + "]}";
+}
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+// Every control of the window: what the user types into, picks or clicks.
+QList<QWidget *> controlsOf(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (qobject_cast<quindle::ui::WinComboBox *>(widget)
+            || qobject_cast<quindle::ui::EditBox *>(widget) || qobject_cast<QCheckBox *>(widget)
+            || qobject_cast<QPushButton *>(widget) || qobject_cast<quindle::ui::LogBox *>(widget))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+} // namespace
+
+class ScreenFitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<WorkFolder>();
+        folder->writeDatabase(row("Alpha", "ATL", "PG"));
+        windows = std::make_unique<Windows>();
+        quindle::ui::keepInView(&form());
+    }
+    void cleanup()
+    {
+        windows.reset();
+        folder.reset();
+    }
+
+    void fitsEveryScreen_data();
+    void fitsEveryScreen();
+
+private:
+    TForm1 &form() { return *windows->form1; }
+    void expectWithinWorkArea(QScreen *screen);
+    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<Windows> windows;
+};
+
+void ScreenFitTest::fitsEveryScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<qreal>("natural"); // the screen's own scale
+    QTest::addColumn<bool>("scrolls"); // not even 100% fits
+    for (const QSize size : kSizes)
+        for (const int dpi : dpis())
+            QTest::newRow(qPrintable(screenName(size, dpi)))
+                << screenName(size, dpi) << dpi / 96.0 * scaleFactorOfEnvironment()
+                << (size.height() == 768);
+}
+
+void ScreenFitTest::expectWithinWorkArea(QScreen *screen)
+{
+    const QRect available = screen->availableGeometry();
+    QVERIFY2(available.contains(form().frameGeometry()),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 outside %5,%6 %7x%8")
+                            .arg(form().frameGeometry().x())
+                            .arg(form().frameGeometry().y())
+                            .arg(form().frameGeometry().width())
+                            .arg(form().frameGeometry().height())
+                            .arg(available.x())
+                            .arg(available.y())
+                            .arg(available.width())
+                            .arg(available.height())));
+}
+
+void ScreenFitTest::fitsEveryScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(qreal, natural);
+    QFETCH(bool, scrolls);
+    QScreen *home = screenNamed("home");
+    QScreen *target = screenNamed(screen);
+    QVERIFY(home && target);
+
+    // Shown on the large screen first: the designed size, at the screen's own scale where the
+    // window fits there.
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QCOMPARE(form().screen(), home);
+    QCOMPARE(form().size(), kDesigned);
+    QVERIFY(!quindle::ui::scrollsItsContent(&form()));
+    expectWithinWorkArea(home);
+
+    // Moved onto the screen of the row, it takes that screen's scale and stays in view.
+    form().move(target->geometry().topLeft() + QPoint(221, 0));
+    if (form().screen() != target)
+        form().windowHandle()->setScreen(target);
+    QTRY_COMPARE(form().screen(), target);
+    const qreal ratio = form().devicePixelRatioF();
+    QVERIFY2(ratio <= natural + 1e-6, qPrintable(QString::number(ratio)));
+    QVERIFY2(ratio >= std::min(natural, qreal(1)) - 1e-6, qPrintable(QString::number(ratio)));
+    QTRY_VERIFY(target->availableGeometry().contains(form().frameGeometry()));
+    expectWithinWorkArea(target);
+    const QRect available = target->availableGeometry();
+    QCOMPARE(quindle::ui::scrollsItsContent(&form()), scrolls);
+    if (!scrolls && ratio < natural - 1e-6) {
+        // As large as it fits: it fills the work area's height or width all but a little.
+        const qreal filled = std::max(form().frameGeometry().height() / qreal(available.height()),
+                                      form().frameGeometry().width() / qreal(available.width()));
+        QVERIFY2(filled > 0.9, qPrintable(QString::number(filled)));
+    }
+    // Every control can be brought into view and lies within the window and the work area.
+    auto *area = form().findChild<QScrollArea *>(QStringLiteral("ScrollArea"));
+    QCOMPARE(area != nullptr, scrolls);
+    const QList<QWidget *> controls = controlsOf(&form());
+    QCOMPARE(controls.size(), 157 + 15 + 30 + 2 + 1);
+    for (QWidget *control : controls) {
+        if (area)
+            area->ensureWidgetVisible(control, 0, 0);
+        const QRect global(control->mapToGlobal(QPoint(0, 0)), control->size());
+        QVERIFY2(available.contains(global), qPrintable(control->objectName()));
+        if (area) {
+            const QRect inView(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(area->viewport()->rect().contains(inView), qPrintable(control->objectName()));
+        }
+    }
+    if (area) {
+        // The keyboard brings every field it reaches into view too.
+        form().ComboBox(1)->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < controls.size(); ++n) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QWidget *control = focused;
+            while (control && !controls.contains(control))
+                control = control->parentWidget();
+            QVERIFY2(control, qPrintable(focused->objectName()));
+            const QRect inView(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(area->viewport()->rect().intersects(inView),
+                     qPrintable(control->objectName()));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+    }
+
+    // Back on the large screen it is as it was shown there.
+    form().move(home->geometry().topLeft() + QPoint(221, 0));
+    if (form().screen() != home)
+        form().windowHandle()->setScreen(home);
+    QTRY_COMPARE(form().screen(), home);
+    QTRY_COMPARE(form().size(), kDesigned);
+    expectWithinWorkArea(home);
+}
+
+int main(int argc, char *argv[])
+{
+    // The screens go to the platform through a file, before the application starts.
+    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/screenfit-XXXXXX.json"));
+    if (!config.open() || config.write(screensConfig()) < 0 || !config.flush())
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+    QApplication app(argc, argv);
+    ScreenFitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "screenfit_test.moc"
