@@ -32,10 +32,11 @@ quindle_windows_cache="${QUINDLE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/
 quindle_wineprefix="${WINEPREFIX:-$quindle_windows_cache/wineprefix}"
 
 # What the Windows build adds: the MinGW-w64 cross compiler, Wine to run what it builds, and
-# the tools to fetch and unpack Debian's own Qt source.
+# the tools to fetch and unpack Debian's own Qt source; Tk's clipboard for the black-box run,
+# which reads the status log through it.
 quindle_windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine fonts-wine dpkg-dev zip
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick python3-tk
 )
 
 # Qt for Windows is built from Debian's own qt6-base source package, the same Qt version as the

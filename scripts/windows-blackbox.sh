@@ -10,6 +10,7 @@
 # "сохранить данные". The two ATLdov.dbm files must be byte for byte the same. The Windows
 # lineup window as it opens is compared with docs/lineup-window-windows.png as
 # scripts/xsession.sh describes (--update writes it instead; look at it before committing it).
+# Then each runs in a folder without the database, where its log must name that folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xsession.sh"
@@ -57,6 +58,50 @@ stop_app() {
     app_pid=""
 }
 
+# The status log's text, through the clipboard: a click into the log (at 218,24 in the control
+# panel at 0,455), all of it selected and copied.
+read_log() {
+    xdotool mousemove --window "$1" 380 520 click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.5
+    python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())'
+}
+
+# Started outside a game's folder (no database beside it) by "$@", a program shows its error
+# box and then names the folder and the way to the game in its log; a save lands in that folder,
+# and the log names the folder after "состав сохранен". SIDE names the run; the folder the log
+# names is FOLDER as that program names it.
+check_start_outside() {
+    local side="$1" folder="$2"
+    shift 2
+    (cd "$tmp/$side-outside" && exec "$@") >"$tmp/$side-outside.log" 2>&1 &
+    app_pid=$!
+    local box window log
+    box="$(xsession_wait=120 find_window '^quindle$' "$tmp/$side-outside.log")"
+    # The keyboard goes to the window under the pointer (the display has no window manager).
+    xdotool mousemove --window "$box" 20 20
+    sleep 0.5
+    xdotool key Return
+    window="$(find_window '^Hoopvale - Quindle' "$tmp/$side-outside.log")"
+    sleep 1
+    xdotool mousemove --window "$window" 66 565 click 1
+    wait_for_lineup "$tmp/$side-outside/выбрать командуdov.dbm"
+    sleep 0.5
+    log="$(read_log "$window")"
+    stop_app
+    local line
+    for line in "нет базы в папке $folder: укажите папку игры — Ctrl+G" "состав сохранен" \
+        "сохранение в папку без базы: $folder"; do
+        if ! grep -qxF "$line" <<<"$log"; then
+            echo "windows-blackbox: the $side log lacks \"$line\"; it holds:" >&2
+            echo "$log" >&2
+            failed+=("$side-start-outside")
+            return
+        fi
+    done
+    echo "windows-blackbox: started outside a game's folder, the $side log names it"
+}
+
 # Nothing of the desktop the script is run from may change the look or the platform.
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_QPA_PLATFORMTHEME \
     QT_STYLE_OVERRIDE
@@ -91,6 +136,15 @@ drive "$window"
 wait_for_lineup "$tmp/windows/ATLdov.dbm"
 sleep 0.5
 stop_app
+wine_session_end
+
+# Started outside a game's folder, both say so; the Windows build names its folder as Wine
+# does (Z:\tmp\...).
+mkdir "$tmp/linux-outside" "$tmp/windows-outside"
+check_start_outside linux "$tmp/linux-outside" env QT_QPA_PLATFORM=xcb "$linux_build/app/quindle"
+cp "$exe" "$tmp/windows-outside/quindle.exe"
+check_start_outside windows "$(WINEPREFIX="$quindle_wineprefix" winepath -w "$tmp/windows-outside")" \
+    "$root/scripts/wine-run.sh" quindle.exe
 wine_session_end
 
 if ! cmp "$tmp/linux/ATLdov.dbm" "$tmp/windows/ATLdov.dbm"; then
