@@ -30,7 +30,14 @@ using namespace uitest;
 namespace {
 
 const QSize kDesigned(931, 907);
-const QList<QSize> kSizes = { { 1280, 1024 }, { 1920, 1080 }, { 1366, 768 } };
+// The screen sizes, or with QUINDLE_SMALL_SCREEN_ALONE set the small one alone: its scale is then
+// the first one set, at 100%, which Qt takes for no factor at all unless told otherwise.
+QList<QSize> sizes()
+{
+    if (qEnvironmentVariableIsSet("QUINDLE_SMALL_SCREEN_ALONE"))
+        return { { 1366, 768 } };
+    return { { 1366, 768 }, { 1280, 1024 }, { 1920, 1080 } };
+}
 
 qreal scaleFactorOfEnvironment()
 {
@@ -42,6 +49,8 @@ qreal scaleFactorOfEnvironment()
 // The DPIs each screen size comes in: a desktop's own scale, or QT_SCALE_FACTOR's.
 QList<int> dpis()
 {
+    if (qEnvironmentVariableIsSet("QUINDLE_SMALL_SCREEN_ALONE"))
+        return { 120 };
     return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QList<int> { 96 }
                                                         : QList<int> { 96, 120, 144, 192 };
 }
@@ -57,7 +66,7 @@ QByteArray screensConfig()
     QByteArray screens = R"({"name": "home", "x": 0, "y": 0, "width": 2560, "height": 1600,
                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
     int x = 2560;
-    for (const QSize size : kSizes) {
+    for (const QSize size : sizes()) {
         for (const int dpi : dpis()) {
             screens += QStringLiteral(R"(, {"name": "%1", "x": %2, "y": 0, "width": %3,
                                       "height": %4, "logicalDpi": %5, "logicalBaseDpi": 96,
@@ -131,7 +140,7 @@ void ScreenFitTest::fitsEveryScreen_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<qreal>("natural"); // the screen's own scale
     QTest::addColumn<bool>("scrolls"); // not even 100% fits
-    for (const QSize size : kSizes)
+    for (const QSize size : sizes())
         for (const int dpi : dpis())
             QTest::newRow(qPrintable(screenName(size, dpi)))
                 << screenName(size, dpi) << dpi / 96.0 * scaleFactorOfEnvironment()
@@ -183,6 +192,9 @@ void ScreenFitTest::fitsEveryScreen()
     expectWithinWorkArea(target);
     const QRect available = target->availableGeometry();
     QCOMPARE(quindle::ui::scrollsItsContent(&form()), scrolls);
+    // Where even 100% does not fit, it is shown at 100%, not larger.
+    if (scrolls)
+        QCOMPARE(ratio, std::min(natural, qreal(1)));
     if (!scrolls && ratio < natural - 1e-6) {
         // As large as it fits: it fills the work area's height or width all but a little.
         const qreal filled = std::max(form().frameGeometry().height() / qreal(available.height()),

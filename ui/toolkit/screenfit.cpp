@@ -100,8 +100,14 @@ private:
         // Never larger than the screen's own scale, nor smaller than 100% (the window scrolls
         // there instead).
         const qreal wanted = std::min(natural.ratio, std::max(qreal(1), fits));
-        if (std::abs(wanted - ratio) > 0.001)
-            QHighDpiScaling::setScreenFactor(screen, natural.subfactor * wanted / natural.ratio);
+        if (std::abs(wanted - ratio) > 0.001) {
+            const qreal factor = natural.subfactor * wanted / natural.ratio;
+            // Qt takes a factor of 1 for none at all, and keeps the system's scale, until a
+            // factor other than 1 has been set for some screen.
+            if (qFuzzyCompare(factor, qreal(1)))
+                QHighDpiScaling::setScreenFactor(screen, 2);
+            QHighDpiScaling::setScreenFactor(screen, factor);
+        }
     }
 
     QSize m_designed;
