@@ -32,21 +32,40 @@ const Field &fieldOf(ControlRef control)
     return *fields[static_cast<int>(control.kind)][control.number];
 }
 
-bool isWholeNumber(std::string_view text)
+// Whether a stretch of a text is a whole number ("-" and digits, or digits), in a time that does
+// not grow with the stretch: a long line is cut in many ways.
+class WholeNumbers
 {
-    if (text.starts_with('-'))
-        text.remove_prefix(1);
-    return !text.empty()
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+public:
+    explicit WholeNumbers(std::string_view text)
+        : m_text(text)
+        , m_othersBefore(text.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            m_othersBefore[i + 1] = m_othersBefore[i] + (text[i] < '0' || text[i] > '9' ? 1 : 0);
+    }
+
+    // The characters from `from` up to `to`.
+    bool at(std::size_t from, std::size_t to) const
+    {
+        if (from < to && m_text[from] == '-')
+            ++from;
+        return from < to && m_othersBefore[to] == m_othersBefore[from];
+    }
+
+private:
+    std::string_view m_text;
+    std::vector<std::size_t> m_othersBefore;
+};
 
 // A value the field is known to hold: what the window offers for it or starts it with.
-bool isKnownValue(const Field &field, std::string_view text)
+// `wholeNumber`: whether the text is a whole number.
+bool isKnownValue(const Field &field, std::string_view text, bool wholeNumber)
 {
     if (text.empty() || text == field.designed)
         return true;
     if (field.control.kind == Kind::Text)
-        return isWholeNumber(text);
+        return wholeNumber;
     const auto items = vocabulary(field.vocab);
     return std::find(items.begin(), items.end(), text) != items.end();
 }
@@ -81,11 +100,14 @@ Cut cutValues(std::string_view body, const LineSpec &spec, std::vector<std::stri
     };
     const std::size_t starts = at.size() + 1;
     auto start = [&](std::size_t s) { return s == 0 ? 0 : at[s - 1] + separator.size(); };
+    const WholeNumbers wholeNumber(body);
+    auto known = [&](const Field &field, std::size_t from, std::size_t to) {
+        return isKnownValue(field, body.substr(from, to - from), wholeNumber.at(from, to)) ? 1 : 0;
+    };
     std::vector<Best> best(count * starts);
     auto cell = [&](std::size_t k, std::size_t s) -> Best & { return best[k * starts + s]; };
     for (std::size_t s = 0; s < starts; ++s)
-        cell(count - 1, s)
-            = { isKnownValue(fieldOf(spec.sources[count - 1]), body.substr(start(s))) ? 1 : 0, 1 };
+        cell(count - 1, s) = { known(fieldOf(spec.sources[count - 1]), start(s), body.size()), 1 };
     for (std::size_t k = count - 1; k-- > 0;) {
         const Field &field = fieldOf(spec.sources[k]);
         for (std::size_t s = 0; s < starts; ++s) {
@@ -94,8 +116,7 @@ Cut cutValues(std::string_view body, const LineSpec &spec, std::vector<std::stri
                 const Best &rest = cell(k + 1, j + 1);
                 if (at[j] < start(s) || rest.score < 0)
                     continue;
-                const std::string_view part = body.substr(start(s), at[j] - start(s));
-                const int score = rest.score + (isKnownValue(field, part) ? 1 : 0);
+                const int score = rest.score + known(field, start(s), at[j]);
                 if (score > here.score)
                     here = { score, rest.ways, j };
                 else if (score == here.score)
@@ -137,6 +158,18 @@ std::size_t characters(std::string_view text)
     }));
 }
 
+// The most characters a line of `spec` can have: every value at the field limit, a check box
+// FALSE.
+std::size_t longestLine(const LineSpec &spec)
+{
+    std::size_t length = characters(spec.prefix) + characters(spec.suffix);
+    if (!spec.sources.empty())
+        length += (spec.sources.size() - 1) * characters(spec.separator);
+    for (const ControlRef source : spec.sources)
+        length += source.kind == Kind::Check ? 5 : std::size_t(kFieldLengthLimit);
+    return length;
+}
+
 // Reads one line into `values`, or says what it should have been.
 std::optional<std::string> readValues(const LineSpec &spec, std::string_view line,
                                       SheetValues &values)
@@ -154,6 +187,13 @@ std::optional<std::string> readValues(const LineSpec &spec, std::string_view lin
         && line.starts_with(spec.prefix) && line.ends_with(spec.suffix);
     if (!framed)
         return shouldBe(composite(spec), line);
+    // A line of several values longer than any save could write is refused before it is cut,
+    // which takes time in proportion to its length.
+    if (const std::size_t longest = longestLine(spec);
+        spec.sources.size() > 1 && line.size() > longest && characters(line) > longest)
+        return "is too long: " + std::to_string(characters(line)) + " characters, more than the "
+            + std::to_string(longest) + " it has with every value at the "
+            + std::to_string(kFieldLengthLimit) + " characters a field can hold";
     const std::string_view body
         = line.substr(spec.prefix.size(), line.size() - spec.prefix.size() - spec.suffix.size());
     std::vector<std::string_view> parts { body };
@@ -195,15 +235,10 @@ LineupFormatError::LineupFormatError(std::string_view fileName, int line,
 std::size_t lineupSizeLimit()
 {
     static const std::size_t limit = [] {
+        // Windows-1251 in the file: a byte a character, and CR LF.
         std::size_t bytes = 0;
-        for (const LineSpec &spec : lineupLines()) {
-            // Fixed texts are Windows-1251 in the file: a byte a character.
-            bytes += characters(spec.prefix) + characters(spec.suffix) + 2; // CR LF
-            if (!spec.sources.empty())
-                bytes += (spec.sources.size() - 1) * characters(spec.separator);
-            for (const ControlRef source : spec.sources)
-                bytes += source.kind == Kind::Check ? 5 : kFieldLengthLimit; // FALSE
-        }
+        for (const LineSpec &spec : lineupLines())
+            bytes += longestLine(spec) + 2;
         return bytes;
     }();
     return limit;

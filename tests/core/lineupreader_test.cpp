@@ -355,6 +355,60 @@ TEST(LineupReader, ValuesLongerThanAFieldCanHoldAreRefused)
     }
 }
 
+// A line of several values longer than the longest a save writes (every value at the limit) is
+// refused as too long at once, before any way of cutting it is weighed.
+TEST(LineupReader, LinesLongerThanASaveWritesAreRefusedAsTooLong)
+{
+    const std::string full(kFieldLengthLimit, '7');
+    const std::string longestTimeouts = "таймауты " + full + "-" + full + "-" + full + "-" + full;
+    // Digits that fill the largest file a save can write, with 255 "-1" among them, in place of
+    // the designed "таймауты 0-0-0-7".
+    std::string hostile
+        = "таймауты " + std::string(lineupSizeLimit() - kDesignedFile.size() + 16 - 9 - 510, '1');
+    for (int n = 0; n < 255; ++n)
+        hostile.insert(hostile.size() - std::size_t(n) * 1000 - 1, "-1");
+    static const auto tooLong = [](std::size_t characters, std::size_t longest) {
+        return "is too long: " + std::to_string(characters) + " characters, more than the "
+            + std::to_string(longest) + " it has with every value at the 32767 characters a "
+                                        "field can hold";
+    };
+    const struct
+    {
+        const char *name;
+        int line;
+        std::string text;
+        std::string refusal; // empty: read
+    } cases[] = {
+        { "timeouts at their longest", 137, longestTimeouts, "" },
+        { "timeouts one character longer", 137, longestTimeouts + "7",
+          tooLong(131081, 131080) },
+        { "timeouts filling the file, 255 separators", 137, hostile,
+          tooLong(hostile.size() - 8, 131080) }, // "таймауты" is 8 letters of 2 bytes
+        { "a score line one character longer", 139, full + " счет " + full + "1",
+          tooLong(65541, 65540) },
+        { "a row of dashes one longer", 142, "G1=" + std::string(3 * 32767 + 3, '-'),
+          tooLong(98307, 98306) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = withLine(c.line, c.text);
+        ASSERT_LE(bytes.size(), lineupSizeLimit());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(bytesOf(parseLineup(bytes, "ATLdov.dbm")), bytes);
+            continue;
+        }
+        try {
+            parseLineup(bytes, "ATLdov.dbm");
+            ADD_FAILURE() << "read";
+        } catch (const LineupFormatError &e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.what(),
+                      "The file ATLdov.dbm is not a lineup: line " + std::to_string(c.line) + " "
+                          + c.refusal);
+        }
+    }
+}
+
 // The largest lineup a save can write: every value at the limit, every check box FALSE.
 TEST(LineupReader, TheLargestLineupASaveCanWriteIsRead)
 {
