@@ -7,11 +7,12 @@
 
 namespace quindle {
 
-// The system calls a save makes once the new content exists. Tests and fault injection replace
-// them to make any one of them fail; the program uses the defaults. Each returns -1 with errno
-// set on failure; descriptors are the C runtime's, paths UTF-8. On Windows, open makes the file
-// with CreateFileW, fsync is FlushFileBuffers, rename is MoveFileExW with replace and
-// write-through, and link, chmod and chown are never called.
+// The system calls a save makes to check the former file and once the new content exists.
+// Tests and fault injection replace them to make any one of them fail; the program uses the
+// defaults. Each returns -1 with errno set on failure; descriptors are the C runtime's, paths
+// UTF-8. On Windows, open makes the file with CreateFileW, fsync is FlushFileBuffers, rename is
+// MoveFileExW with replace and write-through, and link, chmod, chown and mayWrite are never
+// called.
 struct FileOps
 {
     int (*open)(const char *path, int flags, mode_t mode);
@@ -25,6 +26,8 @@ struct FileOps
     // Their failure never fails a save: many file systems cannot keep either.
     int (*chmod)(int fd, mode_t mode);
     int (*chown)(int fd, unsigned owner, unsigned group);
+    // Whether the user may write the former file at `path` (faccessat, W_OK, effective ids).
+    int (*mayWrite)(const char *path);
 
     static const FileOps &system();
 };
@@ -53,23 +56,32 @@ struct FileOps
 // for under a second, then RuntimeError "The file <path> is in use by another program and could
 // not be replaced" is thrown; the former file stays whole and the temporary one is removed.
 //
+// A former file that is gone by the time it is checked (another program's rename replacing it,
+// which on some file systems is a removal and a rename) is no former file: the save goes on as
+// a new file's.
+//
 // A save killed part-way leaves nothing behind while its file is anonymous; killed between the
 // link and the rename (or at any point where there are no anonymous files), it leaves its
-// temporary file, ".quindle-" followed by the saving process's id, "-" and eight letters or
-// digits. Each save first removes such leftovers, as removeStaleTemporaryFiles does.
+// temporary file (named as port/tempname.h describes: ".quindle-", the tag of the saving
+// machine and process namespace, the saving process's id and eight letters or digits). Each save
+// removes such leftovers as removeStaleTemporaryFiles does, looking at a bounded part of a large
+// folder each time, so that the save takes as long in a folder of many files as in an empty one.
 void replaceFile(const std::string &path, std::string_view bytes,
                  const FileOps &ops = FileOps::system());
 
 // Removes from `folder` (empty: the working directory) the temporary files of saves that were
 // killed, and returns how many. A file is removed only when everything shows it is one: its name
-// is a temporary file's and carries the id of a process that no longer exists, and it is a plain
+// is a temporary file of this machine and process namespace and carries the id of a process
+// that no longer exists, it was last written more than port::kLeftoverAge ago, and it is a plain
 // file of the user running this, with one link, and no permission bits a save never gives
-// (execute, set-id, sticky). File systems that keep no modes (FAT, some network shares) show
+// (execute, set-id, sticky). A temporary file of another machine or namespace is never removed:
+// its process id tells nothing here. File systems that keep no modes (FAT, some network shares) show
 // every file with the same invented bits, execute among them; a save there also removes the
 // files that show exactly the bits its own new file shows. On Windows, a plain file (no link of any
 // kind, no read-only, system or device mark) with one name, removed through the handle it was
-// checked by. Anything else is left alone: another user's file, a hard link, the file of a save
-// still running. A folder that cannot be read is left as it is.
+// checked by, which shares no right to delete or rename it meanwhile. Anything else is left
+// alone: another user's file, a hard link, the file of a save still running. A folder that
+// cannot be read is left as it is.
 int removeStaleTemporaryFiles(const std::string &folder = {});
 
 } // namespace quindle

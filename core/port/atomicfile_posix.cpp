@@ -8,8 +8,12 @@
 #include "core/port/tempname.h"
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,21 +37,41 @@ int systemLink(int fd, const char *path)
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 
+int systemMayWrite(const char *path)
+{
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
 using port::failSave;
 
 // Permission bits a save never gives its file: it writes text, never a program.
 constexpr mode_t kNeverGiven = 07777 & ~mode_t(0666);
 
 // `invented`: the bits this file system shows for every file whatever was asked for, or 0 where
-// it keeps the bits it is given.
-bool isLeftover(const struct stat &info, mode_t invented)
+// it keeps the bits it is given. `writtenBy`: the latest moment a leftover may have been written.
+bool isLeftover(const struct stat &info, mode_t invented, time_t writtenBy)
 {
     const mode_t bits = info.st_mode & 07777;
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1
-        && ((bits & kNeverGiven) == 0 || (invented != 0 && bits == invented));
+        && ((bits & kNeverGiven) == 0 || (invented != 0 && bits == invented))
+        && info.st_mtime <= writtenBy;
 }
 
-int removeLeftovers(int folder, mode_t invented)
+// How much of a folder one save looks at: a folder of a few dozen files whole, a larger one part
+// by part, each save going on where the one before it in this process stopped, so that a folder
+// of many files makes no save slower. Reading an entry is cheap, checking one that bears this
+// machine's temporary name (its process, its file) is not: another user's killed saves, say,
+// bear it too. Entries are read a small buffer at a time, as the system fills the whole buffer
+// it is given. Where each folder's listing stopped, by its device and inode.
+constexpr long kEntriesPerSave = 64;
+constexpr long kChecksPerSave = 16;
+constexpr std::size_t kListingBuffer = 2048;
+std::mutex listingLock;
+std::map<std::pair<dev_t, ino_t>, off_t> listingStops;
+
+// `bounded`: looking at kEntriesPerSave entries and checking kChecksPerSave of them at most,
+// going on where the last listing stopped; otherwise the whole folder.
+int removeLeftovers(int folder, mode_t invented, bool bounded)
 {
     // Reading a folder sets its access time, and as every save changes the folder, relatime
     // lets each save's listing set it again: one more inode for the save's fsync to write, a
@@ -58,21 +82,52 @@ int removeLeftovers(int folder, mode_t invented)
         listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0)
         return 0;
-    DIR *dir = ::fdopendir(listed);
-    if (dir == nullptr) {
+    struct stat self;
+    if (::fstat(listed, &self) != 0) {
         ::close(listed);
         return 0;
     }
+    const std::lock_guard<std::mutex> hold(listingLock);
+    off_t &stop = listingStops[{ self.st_dev, self.st_ino }];
+    // A position is the file system's own mark for an entry, good for the folder's next listing
+    // too; should it no longer be, the listing ends early and starts over next time.
+    if (bounded && stop != 0 && ::lseek(listed, stop, SEEK_SET) != stop)
+        stop = 0;
+    const std::string stem = port::ourTemporaryStem();
+    const time_t writtenBy = ::time(nullptr)
+        - std::chrono::duration_cast<std::chrono::seconds>(port::kLeftoverAge).count();
     int removed = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::int64_t pid = port::processInTemporaryName(entry->d_name);
-        struct stat info;
-        if (pid > 0 && port::processHasEnded(pid)
-            && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-            && isLeftover(info, invented) && ::unlinkat(folder, entry->d_name, 0) == 0)
-            ++removed;
+    long seen = 0, checked = 0;
+    off_t next = 0;
+    bool atEnd = false;
+    alignas(dirent64) char buffer[kListingBuffer];
+    while (!atEnd && (!bounded || (seen < kEntriesPerSave && checked < kChecksPerSave))) {
+        const ssize_t got = ::getdents64(listed, buffer, sizeof buffer);
+        atEnd = got <= 0;
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (bounded && checked == kChecksPerSave) {
+                atEnd = false;
+                break;
+            }
+            ++seen;
+            next = entry->d_off; // where the entry after it starts
+            const std::int64_t pid = port::processInTemporaryName(entry->d_name, stem);
+            if (pid <= 0)
+                continue;
+            ++checked;
+            struct stat info;
+            if (port::processHasEnded(pid)
+                && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                && isLeftover(info, invented, writtenBy)
+                && ::unlinkat(folder, entry->d_name, 0) == 0)
+                ++removed;
+        }
     }
-    ::closedir(dir);
+    if (bounded)
+        stop = atEnd ? 0 : next;
+    ::close(listed);
     return removed;
 }
 
@@ -93,9 +148,9 @@ public:
 
     // A folder that cannot be opened (no read permission) is saved into all the same, only
     // without the clean-up and the final flush.
-    int removeLeftovers(mode_t invented = 0) const
+    int removeLeftovers(mode_t invented, bool bounded) const
     {
-        return m_fd >= 0 ? quindle::removeLeftovers(m_fd, invented) : 0;
+        return m_fd >= 0 ? quindle::removeLeftovers(m_fd, invented, bounded) : 0;
     }
     // Makes the rename itself durable. Best effort: the new content is complete either way.
     void sync() const
@@ -232,29 +287,34 @@ private:
 
 int removeStaleTemporaryFiles(const std::string &folder)
 {
-    return Folder(folder).removeLeftovers();
+    return Folder(folder).removeLeftovers(0, false);
 }
 
 const FileOps &FileOps::system()
 {
-    static const FileOps ops { systemOpen, ::write,  ::fsync,  ::close,
-                               systemLink, ::rename, ::fchmod, ::fchown };
+    static const FileOps ops { systemOpen, ::write,   ::fsync,   ::close,      systemLink,
+                               ::rename,   ::fchmod, ::fchown, systemMayWrite };
     return ops;
 }
 
 void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
 {
     struct stat former;
-    const bool exists = ::stat(path.c_str(), &former) == 0;
+    bool exists = ::stat(path.c_str(), &former) == 0;
     if (!exists && errno != ENOENT)
         failSave(errno); // a name too long, a folder in the path that is a file, ...
     if (exists) {
         if (S_ISDIR(former.st_mode))
             failSave(EISDIR);
         // Replacing by rename needs only the folder's permission; a file the user may not
-        // write stays protected as it would be if it were overwritten in place.
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-            failSave(errno);
+        // write stays protected as it would be if it were overwritten in place. A file gone
+        // meanwhile (another copy's rename, which FAT through FUSE makes as a removal and a
+        // rename) leaves nothing to protect.
+        if (ops.mayWrite(path.c_str()) != 0) {
+            if (errno != ENOENT)
+                failSave(errno);
+            exists = false;
+        }
     }
     // A symbolic link's target lends its permission bits but never its owner: the link may
     // name any file of any user.
@@ -264,7 +324,6 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
 
     const std::string prefix = port::folderPrefix(path);
     const Folder folder(prefix);
-    folder.removeLeftovers();
     // A new file gets 0666 less the umask from the system itself; a replaced one its former bits.
     const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
     const auto fill = [&](TemporaryFile &file) {
@@ -283,8 +342,8 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     }
     // A file system that shows bits a save never gives invents them for every file: there the
     // leftovers of killed saves show the bits this save's own file shows.
-    if (const mode_t shown = file->shownMode(); (shown & kNeverGiven) != 0)
-        folder.removeLeftovers(shown);
+    const mode_t shown = file->shownMode();
+    folder.removeLeftovers((shown & kNeverGiven) != 0 ? shown : 0, true);
     file->close();
     file->renameTo(path);
     folder.sync();

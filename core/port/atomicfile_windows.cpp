@@ -97,14 +97,17 @@ constexpr auto kHeldFor = std::chrono::milliseconds(900);
 constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 // Removes the leftover `name` in the folder `prefix` when it is one: a plain file, not a link
-// of any kind, with one name. The checks and the removal go through one handle, so that only
-// the file checked is ever removed.
-bool removeLeftover(const std::string &prefix, const std::string &name)
+// of any kind, with one name, last written before `writtenBy`. The checks and the removal go
+// through one handle, which shares the right to read and write but not to delete: while it is
+// open no one can rename the file or remove it (a rename opens it for deletion), so the file
+// marked for deletion is the one the name stood for when it was opened and checked, never a
+// file renamed meanwhile, such as a lineup file a save has just put in place.
+bool removeLeftover(const std::string &prefix, const std::string &name, const FILETIME &writtenBy)
 {
-    const HANDLE file
-        = ::CreateFileW(widePath(prefix + name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file = ::CreateFileW(widePath(prefix + name).c_str(),
+                                      DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
@@ -113,24 +116,36 @@ bool removeLeftover(const std::string &prefix, const std::string &name)
         | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
     const bool removed = ::GetFileType(file) == FILE_TYPE_DISK
         && ::GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & notOurs) == 0
-        && info.nNumberOfLinks == 1
+        && info.nNumberOfLinks == 1 && ::CompareFileTime(&info.ftLastWriteTime, &writtenBy) <= 0
         && ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                         sizeof disposition);
     ::CloseHandle(file);
     return removed;
 }
 
+// Only names of this computer's saves are asked for: the folder's file system (the server, for
+// a shared folder) leaves out every other name, so that no number of other files slows a save.
 int removeLeftovers(const std::string &prefix)
 {
+    const std::string stem = port::ourTemporaryStem();
     WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileW(widePath(prefix + ".quindle-*").c_str(), &found);
+    const HANDLE search
+        = ::FindFirstFileExW(widePath(prefix + stem + "*").c_str(), FindExInfoBasic, &found,
+                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE)
         return 0;
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    // FILETIME counts tenths of microseconds.
+    const std::uint64_t limit = ((std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime)
+        - std::uint64_t(std::chrono::microseconds(port::kLeftoverAge).count()) * 10;
+    const FILETIME writtenBy { DWORD(limit), DWORD(limit >> 32) };
     int removed = 0;
     do {
+        // The name as it is, not as the search matched it: any letter case, or a short name.
         const std::string name = port::narrowName(found.cFileName);
-        const std::int64_t pid = port::processInTemporaryName(name);
-        if (pid > 0 && port::processHasEnded(pid) && removeLeftover(prefix, name))
+        const std::int64_t pid = port::processInTemporaryName(name, stem);
+        if (pid > 0 && port::processHasEnded(pid) && removeLeftover(prefix, name, writtenBy))
             ++removed;
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
@@ -207,8 +222,8 @@ int removeStaleTemporaryFiles(const std::string &folder)
 const FileOps &FileOps::system()
 {
     // Windows files have no Unix modes or owners: a new file takes the folder's permissions.
-    static const FileOps ops { systemOpen, systemWrite,  systemFsync, systemClose,
-                               systemLink, systemRename, nullptr,     nullptr };
+    static const FileOps ops { systemOpen,   systemWrite, systemFsync, systemClose, systemLink,
+                               systemRename, nullptr,     nullptr,     nullptr };
     return ops;
 }
 

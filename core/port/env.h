@@ -41,6 +41,12 @@ bool processHasEnded(std::int64_t pid);
 // system has no such call or refuses it; the memory is then faulted in as it is written.
 bool populatePages(void *begin, std::size_t bytes);
 
+// A text naming where this process's id means this process: the boot of the machine and the
+// PID namespace on Linux (processes in another namespace, a sandbox or a container, have ids of
+// their own), the computer's name on Windows. Two processes give the same text only where each
+// can tell by processHasEnded whether the other has ended. Empty when it cannot be told.
+std::string processSpace();
+
 // The longest name the working folder's file system takes for a file, counted in the units of
 // fileNameLength, which fileNameUnit names ("bytes", "characters").
 std::size_t longestFileName();

@@ -79,6 +79,22 @@ bool populatePages(void *begin, std::size_t bytes)
 #endif
 }
 
+std::string processSpace()
+{
+    // The boot's own random id names the machine and its boot; the namespace's inode, which the
+    // kernel keeps unique while the namespace lives, the PID namespace.
+    char boot[64];
+    const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd >= 0 ? ::read(fd, boot, sizeof boot) : -1;
+    if (fd >= 0)
+        ::close(fd);
+    struct stat space;
+    if (got <= 0 || ::stat("/proc/self/ns/pid", &space) != 0)
+        return {};
+    return std::string(boot, std::size_t(got)) + std::to_string(space.st_dev) + ":"
+        + std::to_string(space.st_ino);
+}
+
 std::size_t longestFileName()
 {
     const long longest = ::pathconf(".", _PC_NAME_MAX);

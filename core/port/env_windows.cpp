@@ -146,6 +146,19 @@ bool populatePages(void *, std::size_t)
     return false; // Windows commits the picture's pages as they are first written
 }
 
+std::string processSpace()
+{
+    // Process ids are the whole machine's; its name tells it from the others sharing a folder.
+    wchar_t name[256];
+    DWORD length = std::size(name);
+    if (!::GetComputerNameExW(ComputerNameDnsFullyQualified, name, &length) || length == 0) {
+        length = std::size(name);
+        if (!::GetComputerNameW(name, &length))
+            return {};
+    }
+    return narrowName(std::wstring(name, length));
+}
+
 std::size_t longestFileName()
 {
     DWORD longest = 0;

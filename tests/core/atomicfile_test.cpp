@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // Fault injection through the FileOps seam: the calls of one kind numbered from..to fail with
 // `err`. Plain functions cannot capture, so the plan lives here, reset by each test.
-enum Call { Open, Write, Fsync, Close, Link, Rename, Chmod, Chown, CallCount };
+enum Call { Open, Write, Fsync, Close, Link, Rename, Chmod, Chown, MayWrite, CallCount };
 
 struct FaultPlan
 {
@@ -97,15 +97,30 @@ int faultyChown(int fd, unsigned owner, unsigned group)
     return failsNow(Chown) ? -1 : ::fchown(fd, owner, group);
 }
 
-const FileOps faulty { faultyOpen, faultyWrite,  faultyFsync, faultyClose,
-                       faultyLink, faultyRename, faultyChmod, faultyChown };
+// Another program's rename over the former file, just as it is checked: on FAT through FUSE the
+// file is removed first, and the check finds nothing.
+bool replacedWhileChecked = false;
+
+int faultyMayWrite(const char *path)
+{
+    if (replacedWhileChecked)
+        ::unlink(path);
+    return failsNow(MayWrite) ? -1 : FileOps::system().mayWrite(path);
+}
+
+const FileOps faulty { faultyOpen,   faultyWrite, faultyFsync, faultyClose,   faultyLink,
+                       faultyRename, faultyChmod, faultyChown, faultyMayWrite };
 
 const std::string kName = "ATLdov.dbm";
 
 class ReplaceFile : public ::testing::Test
 {
 protected:
-    void SetUp() override { plan = {}; }
+    void SetUp() override
+    {
+        plan = {};
+        replacedWhileChecked = false;
+    }
 
     static void put(const std::string &name, const std::string &bytes, mode_t mode)
     {
@@ -304,6 +319,47 @@ TEST_F(ReplaceFile, FailureAtAnyStepLeavesTheFormerFile)
                 }
             }
         }
+    }
+}
+
+// A former file that is there when the save starts and gone when it is checked for write
+// access: the save goes on as a new file's, which takes no former bits.
+TEST_F(ReplaceFile, FormerFileGoneWhenCheckedIsNoFormerFile)
+{
+    const struct
+    {
+        const char *name;
+        bool removed;
+        int err; // 0: the check answers as the system does
+        int code; // 0: saved
+    } cases[] = {
+        { "removed while checked", true, 0, 0 },
+        { "the check answers no such file", false, ENOENT, 0 },
+        { "the check refuses", false, EACCES, 5 },
+        { "the check finds a read-only file system", false, EROFS, 5 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(kName, content('o'), 0600);
+        plan = {};
+        plan.call = MayWrite;
+        plan.from = 1;
+        plan.to = c.err ? 1 : 0;
+        plan.err = c.err;
+        replacedWhileChecked = c.removed;
+        const mode_t umask = ::umask(022);
+        try {
+            replaceFile(kName, content('n'), faulty);
+            EXPECT_EQ(c.code, 0) << "saved";
+            EXPECT_EQ(read(kName), content('n'));
+            EXPECT_EQ(modeOf(kName), 0644u) << "a new file's bits";
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(read(kName), content('o'));
+        }
+        ::umask(umask);
+        EXPECT_EQ(plan.calls[MayWrite], 1);
+        EXPECT_EQ(entries(), std::set<std::string> { kName });
     }
 }
 

@@ -3,12 +3,14 @@
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
+#include "core/port/tempname.h"
 #include "core/port/widepath.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -233,30 +235,71 @@ DWORD endedProcess()
     return process.dwProcessId;
 }
 
+// Makes `path` look last written an hour ago, long enough for a leftover of a killed save
+// (where it can: not a read-only file).
+void age(const std::string &path)
+{
+    std::error_code ignored;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1), ignored);
+}
+
 TEST_F(WindowsSave, RemovesOnlyLeftoversOfEndedSaves)
 {
     const DWORD ended = endedProcess();
     ASSERT_NE(ended, 0u);
-    const std::string dead = ".quindle-" + std::to_string(ended) + "-";
-    const std::string alive = ".quindle-" + std::to_string(::GetCurrentProcessId()) + "-";
+    const std::string dead = port::ourTemporaryStem() + std::to_string(ended) + "-";
+    const std::string alive
+        = port::ourTemporaryStem() + std::to_string(::GetCurrentProcessId()) + "-";
+    const std::string elsewhere = ".quindle-Elsewher-" + std::to_string(ended) + "-";
     writeFile(path(dead + "aaaaaaaa"), "killed save");
     writeFile(path(dead + "bbbbbbbb"), "read-only");
-    ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_READONLY);
     fs::create_directory(path(dead + "cccccccc"));
     writeFile(path(alive + "dddddddd"), "a save still running");
     writeFile(path(dead + "eeeeeee"), "not a temporary name");
+    writeFile(path(dead + "gggggggg"), "a killed save's, written just now");
+    writeFile(path(elsewhere + "hhhhhhhh"), "another computer's save");
+    writeFile(path(".quindle-" + std::to_string(ended) + "-iiiiiiii"), "no computer named");
     writeFile(path("ATLdov.dbm"), "lineup");
+    for (const std::string &name : entries()) {
+        if (name != dead + "gggggggg")
+            age(path(name));
+    }
+    ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_READONLY);
 
     EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
     EXPECT_EQ(entries(),
               (std::set<std::string> { dead + "bbbbbbbb", dead + "cccccccc", alive + "dddddddd",
-                                       dead + "eeeeeee", "ATLdov.dbm" }));
+                                       dead + "eeeeeee", dead + "gggggggg", elsewhere + "hhhhhhhh",
+                                       ".quindle-" + std::to_string(ended) + "-iiiiiiii",
+                                       "ATLdov.dbm" }));
     ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A save removes them too.
     writeFile(path(dead + "ffffffff"), "killed save");
+    age(path(dead + "ffffffff"));
     replaceFile(path("ATLdov.dbm"), "new");
     EXPECT_FALSE(fs::exists(path(dead + "ffffffff")));
+}
+
+// A leftover that another handle holds open with the right to delete it, as a rename of it does
+// while it runs, is not touched: the removal's own handle shares no such right, so a file it
+// marks for deletion can never have been renamed meanwhile.
+TEST_F(WindowsSave, ALeftoverBeingRenamedIsKept)
+{
+    const DWORD ended = endedProcess();
+    ASSERT_NE(ended, 0u);
+    const std::string leftover
+        = path(port::ourTemporaryStem() + std::to_string(ended) + "-aaaaaaaa");
+    writeFile(leftover, "killed save");
+    age(leftover);
+    const HANDLE renaming = ::CreateFileW(
+        port::widePath(leftover).c_str(), DELETE | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(renaming, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 0);
+    ::CloseHandle(renaming);
+    EXPECT_EQ(readFile(leftover), "killed save");
+    EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
 }
 
 } // namespace

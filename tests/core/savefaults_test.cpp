@@ -118,6 +118,17 @@ protected:
         return names;
     }
 
+    // Makes the temporary files in the folder look last written an hour ago: a leftover of a
+    // killed save is removed only once it is that old.
+    void ageTemporaryFiles() const
+    {
+        for (const std::string &name : entries()) {
+            if (isTemporary(name))
+                fs::last_write_time(m_folder / name,
+                                    fs::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+    }
+
     // The lineup file and at most one temporary file of a killed save; counts the latter.
     void expectAtMostALeftover(const std::string &where)
     {
@@ -322,6 +333,7 @@ const FileOps killing {
     [](int fd, unsigned owner, unsigned group) {
         return stepped<::fchown>("fchown", fd, owner, group);
     },
+    [](const char *path) { return FileOps::system().mayWrite(path); },
 };
 
 TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
@@ -368,6 +380,8 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
                                                   : std::set<std::string> {})
                     << where;
                 const int leftovers = int(entries().size() - names.size());
+                EXPECT_EQ(removeStaleTemporaryFiles(), 0) << where << ": a leftover just written";
+                ageTemporaryFiles();
                 EXPECT_EQ(removeStaleTemporaryFiles(), leftovers) << where;
                 EXPECT_EQ(entries(), names) << where << ": the leftover was removed";
             }
@@ -445,7 +459,8 @@ TEST_F(SaveFaults, KilledAtRandomMomentsLeavesAWholeFile)
             ADD_FAILURE() << where << ": the file is neither the former nor the new lineup";
         expectAtMostALeftover(where);
 
-        // The next save takes the leftover away.
+        // The next save takes the leftover away, once it is old enough.
+        ageTemporaryFiles();
         saveLineup("ATL", lineup(n + 2));
         progress->completed = n + 2;
         ASSERT_EQ(entries(), std::set<std::string> { kFile }) << where;

@@ -1,24 +1,31 @@
-// Saves in a folder that other processes and other users use too: a save deletes nothing it did
-// not make (a file that only looks like a leftover of a killed save is kept), never waits on a
-// lock another process holds, and saves of two users in one folder never fail each other.
+// Saves in a folder that other processes, other users and other machines use too: a save
+// deletes nothing it did not make (a file that only looks like a leftover of a killed save is
+// kept, and so is every temporary file of another machine or process namespace), never waits on
+// a lock another process holds, and saves of two users in one folder never fail each other.
 
 #include "core/atomicfile.h"
 #include "core/lineupfile.h"
+#include "core/port/tempname.h"
 #include "tempfolder.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <sched.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,12 +68,30 @@ int openWithoutAnonymousFiles(const char *path, int flags, mode_t mode)
     return ::open(path, flags, mode);
 }
 
-// Makes a plain file holding "keep" with exactly the permission bits `mode`.
-std::function<void(const std::string &)> plain(mode_t mode)
+// A temporary file's name of this machine and process namespace, for the process `pid`.
+std::string ours(const std::string &pid, const std::string &letters)
 {
-    return [mode](const std::string &name) {
+    return port::ourTemporaryStem() + pid + "-" + letters;
+}
+
+// Makes `name` look last written an hour ago, long enough for a leftover of a killed save.
+// Both times are given: FAT through FUSE keeps neither when one is left as it is.
+void age(const std::string &name)
+{
+    const timespec hourAgo { ::time(nullptr) - 3600, 0 };
+    const timespec times[] = { hourAgo, hourAgo };
+    EXPECT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+// Makes a plain file holding "keep" with exactly the permission bits `mode`, last written an
+// hour ago (or just now, when `young`).
+std::function<void(const std::string &)> plain(mode_t mode, bool young = false)
+{
+    return [mode, young](const std::string &name) {
         std::ofstream(name) << "keep";
         ::chmod(name.c_str(), mode);
+        if (!young)
+            age(name);
     };
 }
 
@@ -105,35 +130,39 @@ protected:
 TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
 {
     const std::string ended = std::to_string(endedProcess());
-    const std::string leftover = ".quindle-" + ended + "-abcdEF12";
     const bool root = ::geteuid() == 0;
     const LeftoverCase cases[] = {
-        { "a killed save's file", leftover, plain(0644), true },
-        { "a killed save's file, private", ".quindle-" + ended + "-Zz000000", plain(0600), true },
-        { "a settings file", ".quindle-settings", plain(0644), false },
-        { "no process id", ".quindle-abcdefgh", plain(0644), false },
-        { "a process that runs", ".quindle-1-abcdefgh", plain(0644), false },
-        { "this process", ".quindle-" + std::to_string(::getpid()) + "-abcdefgh", plain(0644),
+        { "a killed save's file", ours(ended, "abcdEF12"), plain(0644), true },
+        { "a killed save's file, private", ours(ended, "Zz000000"), plain(0600), true },
+        // A save may have begun a moment ago in a process whose id is about to be seen.
+        { "a killed save's file, written just now", ours(ended, "young000"), plain(0644, true),
           false },
-        { "a leading zero", ".quindle-0" + ended + "-abcdefgh", plain(0644), false },
-        { "seven letters", ".quindle-" + ended + "-abcdefg", plain(0644), false },
-        { "another stem", ".Quindle-" + ended + "-abcdefgh", plain(0644), false },
-        { "executable", ".quindle-" + ended + "-exec0000", plain(0755), false },
-        { "set-group-id", ".quindle-" + ended + "-setgid00", plain(02644), false },
-        { "a hard link", ".quindle-" + ended + "-link0000",
+        // Another machine's process ids say nothing here, nor does a name without the machine.
+        { "another machine's", ".quindle-Elsewher-" + ended + "-abcdEF12", plain(0644), false },
+        { "a name without the machine", ".quindle-" + ended + "-abcdEF12", plain(0644), false },
+        { "a settings file", ".quindle-settings", plain(0644), false },
+        { "no process id", ours("", "abcdefgh"), plain(0644), false },
+        { "a process that runs", ours("1", "abcdefgh"), plain(0644), false },
+        { "this process", ours(std::to_string(::getpid()), "abcdefgh"), plain(0644), false },
+        { "a leading zero", ours("0" + ended, "abcdefgh"), plain(0644), false },
+        { "seven letters", ours(ended, "abcdefg"), plain(0644), false },
+        { "another stem", ".Quindle-" + ours(ended, "abcdefgh").substr(9), plain(0644), false },
+        { "executable", ours(ended, "exec0000"), plain(0755), false },
+        { "set-group-id", ours(ended, "setgid00"), plain(02644), false },
+        { "a hard link", ours(ended, "link0000"),
           [](const std::string &name) {
-              std::ofstream("original") << "keep";
+              plain(0644)("original");
               fs::create_hard_link("original", name);
           },
           false },
-        { "a symbolic link", ".quindle-" + ended + "-symlink0",
+        { "a symbolic link", ours(ended, "symlink0"),
           [](const std::string &name) { fs::create_symlink(kFile, name); }, false },
-        { "a folder", ".quindle-" + ended + "-folder00",
+        { "a folder", ours(ended, "folder00"),
           [](const std::string &name) { fs::create_directory(name); }, false },
         // Only root can make a file another user's.
-        { "another user's", ".quindle-" + ended + "-nobody00",
+        { "another user's", ours(ended, "nobody00"),
           [root](const std::string &name) {
-              std::ofstream(name) << "keep";
+              plain(0644)(name);
               if (root)
                   EXPECT_EQ(::chown(name.c_str(), 65534, 65534), 0);
           },
@@ -158,6 +187,90 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
     }
 }
 
+// The stem of temporary names made in a PID namespace of their own, as in a sandbox or a
+// container, or nothing where no such namespace can be made here.
+std::optional<std::string> stemOfAnotherNamespace()
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Without root, a user namespace of its own gives the right to make the PID namespace.
+        if (::unshare(CLONE_NEWPID) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+            ::_exit(1);
+        const pid_t inner = ::fork(); // the first process of the new namespace
+        if (inner == 0) {
+            const std::string stem = port::ourTemporaryStem();
+            ::_exit(::write(channel[1], stem.data(), stem.size()) == ssize_t(stem.size()) ? 0 : 1);
+        }
+        int status = 0;
+        ::_exit(inner > 0 && ::waitpid(inner, &status, 0) == inner && WIFEXITED(status)
+                        && WEXITSTATUS(status) == 0
+                    ? 0
+                    : 1);
+    }
+    ::close(channel[1]);
+    char stem[128];
+    const ssize_t got = ::read(channel[0], stem, sizeof stem);
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || got <= 0)
+        return std::nullopt;
+    return std::string(stem, std::size_t(got));
+}
+
+// A process in another PID namespace has ids of its own: that one of its ids has ended here
+// says nothing of its saves.
+TEST_F(SharedFolder, LeftoversOfAnotherProcessNamespaceAreKept)
+{
+    const auto theirs = stemOfAnotherNamespace();
+    if (!theirs)
+        GTEST_SKIP() << "no PID namespace can be made here";
+    ASSERT_NE(*theirs, port::ourTemporaryStem());
+    const std::string ended = std::to_string(endedProcess());
+    const LeftoverCase cases[] = {
+        { "another namespace's, its id ended here", *theirs + ended + "-abcdEF12", plain(0644),
+          false },
+        { "another namespace's first process", *theirs + "1-abcdEF12", plain(0644), false },
+        { "ours, its id ended", ours(ended, "abcdEF12"), plain(0644), true },
+    };
+    std::set<std::string> kept = makeAll(cases);
+    saveLineup("ATL", SheetValues::designed());
+    kept.insert(kFile);
+    EXPECT_EQ(entries(), kept);
+    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+}
+
+// Each save looks at a part of a large folder, going on where the one before stopped: after a
+// few dozen saves the whole folder of 2,000 files has been looked at.
+TEST_F(SharedFolder, LeftoversInALargeFolderGoOverSeveralSaves)
+{
+    const std::string ended = std::to_string(endedProcess());
+    constexpr int kForeign = 2000;
+    char letters[16];
+    for (int n = 0; n < kForeign; ++n) {
+        std::snprintf(letters, sizeof letters, "%08d", n);
+        plain(0644)(".quindle-Elsewher-" + ended + "-" + letters);
+    }
+    const std::set<std::string> foreign = entries();
+    const std::string killed[] = { ours(ended, "aaaaaaaa"), ours(ended, "mmmmmmmm"),
+                                   ours(ended, "zzzzzzzz") };
+    for (const std::string &name : killed)
+        plain(0644)(name);
+    int saves = 0;
+    for (; saves < 200 && std::any_of(std::begin(killed), std::end(killed), [](auto &name) {
+               return fs::exists(name);
+           });
+         ++saves)
+        saveLineup("ATL", SheetValues::designed());
+    EXPECT_LE(saves, 100) << "saves until every leftover went";
+    std::set<std::string> expected = foreign;
+    expected.insert(kFile);
+    EXPECT_EQ(entries(), expected);
+}
+
 // A file system without Unix modes, as FAT: no anonymous files, every file shows the bits
 // rwxr-xr-x whatever it was made with, and fchmod is refused.
 int openShowingExecuteBits(const char *path, int flags, mode_t mode)
@@ -174,17 +287,20 @@ TEST_F(SharedFolder, LeftoversAreRemovedWhereTheFileSystemInventsModes)
 {
     const std::string ended = std::to_string(endedProcess());
     const LeftoverCase cases[] = {
-        { "a killed save's file", ".quindle-" + ended + "-abcdEF12", plain(0755), true },
-        { "other bits than invented", ".quindle-" + ended + "-exec0000", plain(0700), false },
-        { "a process that runs", ".quindle-1-abcdefgh", plain(0755), false },
-        { "seven letters", ".quindle-" + ended + "-abcdefg", plain(0755), false },
-        { "a hard link", ".quindle-" + ended + "-link0000",
+        { "a killed save's file", ours(ended, "abcdEF12"), plain(0755), true },
+        { "a killed save's file, written just now", ours(ended, "young000"), plain(0755, true),
+          false },
+        { "other bits than invented", ours(ended, "exec0000"), plain(0700), false },
+        { "a process that runs", ours("1", "abcdefgh"), plain(0755), false },
+        { "seven letters", ours(ended, "abcdefg"), plain(0755), false },
+        { "another machine's", ".quindle-Elsewher-" + ended + "-abcdEF12", plain(0755), false },
+        { "a hard link", ours(ended, "link0000"),
           [](const std::string &name) {
               plain(0755)("original");
               fs::create_hard_link("original", name);
           },
           false },
-        { "a folder", ".quindle-" + ended + "-folder00",
+        { "a folder", ours(ended, "folder00"),
           [](const std::string &name) { fs::create_directory(name); }, false },
     };
     std::set<std::string> kept = makeAll(cases);
@@ -256,23 +372,28 @@ TEST_F(FatFolder, SavesAgainAndRemovesItsOwnLeftoversOnly)
     if (const std::string why = mountFat(); !why.empty())
         GTEST_SKIP() << why;
     const std::string ended = std::to_string(endedProcess());
-    const std::string leftover = ".quindle-" + ended + "-abcdEF12";
+    const std::string leftover = ours(ended, "abcdEF12");
     const std::set<std::string> lookAlikes
-        = { ".quindle-1-abcdefgh", ".quindle-" + ended + "-abcdefg" };
-    for (const std::string &name : lookAlikes)
+        = { ours("1", "abcdefgh"), ours(ended, "abcdefg"), ours(ended, "young000"),
+            ".quindle-Elsewher-" + ended + "-abcdEF12", ".quindle-" + ended + "-abcdEF12" };
+    for (const std::string &name : lookAlikes) {
         std::ofstream(name) << "keep";
-    fs::create_directory(".quindle-" + ended + "-folder00");
+        if (name != ours(ended, "young000"))
+            age(name);
+    }
+    fs::create_directory(ours(ended, "folder00"));
     SheetValues values = SheetValues::designed();
     for (const char *player : { "Silas Whitcombe", "Xavier Langridge", "Rashad Birchall" }) {
         SCOPED_TRACE(player);
         std::ofstream(leftover) << "a killed save's";
+        age(leftover);
         values.list[1] = player;
         saveLineup("ATL", values);
         EXPECT_EQ(readFile(kFile), bytesOf(values));
         EXPECT_FALSE(fs::exists(leftover));
         for (const std::string &name : lookAlikes)
             EXPECT_EQ(readFile(name), "keep") << name;
-        EXPECT_TRUE(fs::is_directory(".quindle-" + ended + "-folder00"));
+        EXPECT_TRUE(fs::is_directory(ours(ended, "folder00")));
     }
 }
 
@@ -309,6 +430,8 @@ TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     const std::set<std::string> during = entries();
     ASSERT_EQ(during.size(), 1u) << "the child's temporary file";
+    // However old it looks: its process runs.
+    age(*during.begin());
 
     // Neither the clean-up nor another save takes it.
     EXPECT_EQ(removeStaleTemporaryFiles(), 0);
