@@ -14,6 +14,7 @@
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
 #include "core/playertable.h"
+#include "core/port/tempname.h"
 #include "core/sheet.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 using namespace quindle;
@@ -143,6 +145,42 @@ void BM_SaveLineup(benchmark::State &state)
 }
 BENCHMARK(BM_SaveLineup)->UseRealTime();
 
+// Names that look like temporary files of saves, `count` of them in the folder `folder`, made
+// once: of another machine (`ours` false) or of this one and another user (`ours`: what only the
+// files' owner tells apart), each with the id of a process that does not run here.
+std::string folderOfLookAlikes(int count, bool ours)
+{
+    const std::string folder = "bench-lookalikes-" + std::to_string(count) + (ours ? "-ours" : "");
+    const std::string stem = ours ? port::ourTemporaryStem() : ".quindle-Elsewher-";
+    ::mkdir(folder.c_str(), 0755);
+    char name[64];
+    for (int n = 0; n < count; ++n) {
+        std::snprintf(name, sizeof name, "/%s%d-%08d", stem.c_str(), 4'000'000 + n, n);
+        const int fd = ::open((folder + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        check(fd >= 0, "look-alike");
+        if (ours)
+            ::fchown(fd, 65534, 65534); // as root; otherwise the files are this user's and young
+        ::close(fd);
+    }
+    return folder;
+}
+
+// A save in a folder that holds `count` files named like temporary files of other saves.
+void BM_SaveAmongLookAlikes(benchmark::State &state, bool ours)
+{
+    const std::string folder = folderOfLookAlikes(int(state.range(0)), ours);
+    check(::chdir(folder.c_str()) == 0, "chdir");
+    const SheetValues values = filledLineup();
+    for (auto _ : state)
+        saveLineup(kClub, values);
+    check(::chdir("..") == 0, "chdir");
+}
+BENCHMARK_CAPTURE(BM_SaveAmongLookAlikes, other_machines, false)
+    ->Arg(0)
+    ->Arg(100'000)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SaveAmongLookAlikes, another_user, true)->Arg(100'000)->UseRealTime();
+
 // The same bytes to the same file with the same durability, and nothing else: a new file,
 // written, flushed, renamed over the old one, and the rename flushed.
 void BM_WriteLineupBytes(benchmark::State &state)
@@ -182,6 +220,45 @@ void BM_OpenLineup(benchmark::State &state)
         benchmark::DoNotOptimize(readLineup(file));
 }
 BENCHMARK(BM_OpenLineup);
+
+// Hostile lineups of the largest size a save can write, whose timeout line holds separators
+// typed to confuse: refused, and as quickly as a normal open.
+std::string hostileLineup(bool fillTheFile)
+{
+    std::vector<std::string> lines = composeLineup(SheetValues::designed());
+    std::string &timeouts = lines[136];
+    timeouts.clear();
+    const std::size_t designedBytes = encodeLineup(lines).size();
+    // Digits with 255 "-1" among them: filling the whole file, or as long as the line can be
+    // (four values of the most a field holds and their three separators).
+    const std::size_t digits = fillTheFile ? lineupSizeLimit() - designedBytes - 9 - 2 * 255
+                                           : std::size_t(4 * kFieldLengthLimit + 3 - 2 * 255);
+    std::string body(digits, '1');
+    for (std::size_t n = 0; n < 255; ++n)
+        body.insert(digits - n * (digits / 256), "-1");
+    timeouts = "таймауты " + body;
+    const std::string bytes = encodeLineup(lines);
+    check(bytes.size() <= lineupSizeLimit(), "hostile lineup size");
+    const std::string file = fillTheFile ? "HOSdov.dbm" : "HOLdov.dbm";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    check(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()), "write");
+    ::close(fd);
+    return file;
+}
+
+void BM_OpenHostileLineup(benchmark::State &state, bool fillTheFile)
+{
+    const std::string file = hostileLineup(fillTheFile);
+    for (auto _ : state) {
+        try {
+            readLineup(file);
+            check(false, "a hostile lineup was read");
+        } catch (const LineupFormatError &) {
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_OpenHostileLineup, timeouts_filling_the_file, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenHostileLineup, timeouts_at_their_longest, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
