@@ -87,7 +87,11 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
     echo "peak memory of a load, sparse 1 GB|$(field "$work/load-memory.txt" 2 3)|$(field "$work/load-memory.txt" 1 3)|KB|ratio|1.1"
     echo "peak memory of a load, 100 MB of rows|$(field "$work/load-memory.txt" 3 3)|$(field "$work/load-memory.txt" 1 3)|KB|ratio|1.1"
     echo "save a lineup (173 lines, fsync)|$(core BM_SaveLineup)|$(core BM_WriteLineupBytes)|us|ratio|1.2"
+    echo "save among 100,000 other machines' temporaries|$(core BM_SaveAmongLookAlikes/other_machines/100000)|$(core BM_SaveAmongLookAlikes/other_machines/0)|us|ratio|2"
+    echo "save among 100,000 of another user's|$(core BM_SaveAmongLookAlikes/another_user/100000)|$(core BM_SaveAmongLookAlikes/other_machines/0)|us|ratio|2"
     echo "open a lineup: read and split the file|$(core BM_OpenLineup)|-|us|none|-"
+    echo "open a hostile 5.6 MB lineup (refused)|$(core BM_OpenHostileLineup/timeouts_filling_the_file)|$(core BM_OpenLineup)|us|most|300000"
+    echo "open a hostile line at its longest (refused)|$(core BM_OpenHostileLineup/timeouts_at_their_longest)|$(core BM_OpenLineup)|us|most|300000"
     for platform in offscreen xcb; do
         name=headless
         [ "$platform" = xcb ] && name=Xvfb
