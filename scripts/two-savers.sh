@@ -34,19 +34,11 @@ if ! unshare --pid --fork --mount-proc true 2>/dev/null; then
 fi
 
 tmp="$(mktemp -d)"
-watcher_pid=""
-other_pid=""
-cleanup() {
-    for pid in $watcher_pid $other_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    xsession_cleanup
-}
-trap cleanup EXIT
+trap xsession_cleanup EXIT
 folder="${3:-$tmp/folder}"
 mkdir -p "$folder"
 folder="$(cd "$folder" && pwd)"
+rm -f "$folder/bazaplayers.dbm" # FAT through FUSE cannot empty a file
 cp "$root/demo/bazaplayers.dbm" "$folder/"
 rm -f "$folder/ATLdov.dbm"
 
@@ -60,7 +52,7 @@ trace="strace -f -qq -e trace=rename,renameat,renameat2,unlink,unlinkat -o"
 app_pid=$!
 (run unshare --pid --fork --mount-proc $trace "$tmp/other.trace" "$build/app/quindle") \
     >"$tmp/other.log" 2>&1 &
-other_pid=$!
+app_pid="$app_pid $!" # both end with the display
 
 # Both windows, once they have stayed for a moment (a window may come and go as one starts).
 windows=()
@@ -107,18 +99,17 @@ cp "$folder/ATLdov.dbm" "$tmp/expected"
     reads=0 torn=0 missing=0
     trap 'echo "$reads $torn $missing" >"$tmp/watched"; exit 0' TERM
     while :; do
-        if cmp -s "$folder/ATLdov.dbm" "$tmp/expected"; then
-            :
-        elif [ -e "$folder/ATLdov.dbm" ]; then
-            torn=$((torn + 1))
-            cp "$folder/ATLdov.dbm" "$tmp/torn-$torn" 2>/dev/null || true
-        else
+        if ! cat "$folder/ATLdov.dbm" >"$tmp/read" 2>/dev/null; then
             missing=$((missing + 1))
+        elif ! cmp -s "$tmp/read" "$tmp/expected"; then
+            torn=$((torn + 1))
+            cp "$tmp/read" "$tmp/torn-$torn"
         fi
         reads=$((reads + 1))
     done
 ) &
 watcher_pid=$!
+app_pid="$app_pid $watcher_pid"
 
 for _ in $(seq 2 "$rounds"); do
     save_both
@@ -127,7 +118,6 @@ done
 sleep 1
 kill "$watcher_pid"
 wait "$watcher_pid" || true
-watcher_pid=""
 read -r reads torn missing <"$tmp/watched"
 
 open_windows="$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
@@ -148,6 +138,7 @@ echo "two-savers: stray files: ${strays:-none}"
 echo "two-savers: reads of the lineup file: $reads, torn $torn, missing $missing"
 [ -n "$removals" ] && echo "$removals"
 cp "$tmp/own.trace" "$tmp/other.trace" "$build/" # for a closer look
+[ "$torn" -gt 0 ] && cp "$tmp"/torn-* "$build/" 2>/dev/null
 if [ "$own_saves" -eq "$rounds" ] && [ "$other_saves" -eq "$rounds" ] && [ "$open_windows" -eq 0 ] \
     && [ -z "$removals" ] && [ -z "$strays" ] && [ "$torn" -eq 0 ]; then
     echo "two-savers: passed"
