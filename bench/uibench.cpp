@@ -446,7 +446,7 @@ int pictures(const QString &folderGiven)
     Form1->ComboBox156Change();
     pickPlayers();
     Form1->ComboBox(8)->setText(Form1->ComboBox(1)->text());
-    Form1->updateClashMarks();
+    Form1->updatePlayerMarks();
     save(Form1, "picked");
     Form1->Edit(3)->setFocus();
     Form1->Edit(3)->setText(QStringLiteral("17"));
@@ -496,7 +496,7 @@ int soak(int actions)
             ui::WinComboBox *list = Form1->ComboBox(1 + pick(kListFields - 1));
             list->setText(list->count() > 0 && pick(2) == 0 ? list->itemText(pick(list->count()))
                                                             : typed());
-            Form1->updateClashMarks();
+            Form1->updatePlayerMarks();
             break;
         }
         case 1:

@@ -81,16 +81,18 @@ void TForm1::OpenLineupExecute()
         { QStringLiteral("составы (*dov.dbm)"), QStringLiteral("все файлы (*)") });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    openLineup(dialog.selectedFiles().front());
+    openLineup(dialog.selectedFiles().front(), true);
 }
 
-void TForm1::openLineup(const QString &path)
+void TForm1::openLineup(const QString &path, bool askFirst)
 {
     const QFileInfo file(path);
     const QString name = file.fileName();
     // Everything is read and checked before the first field changes, and the folder the file
     // lies in becomes the working folder, so that a save goes back where the lineup came from.
     const SheetValues values = readLineup(path.toStdString());
+    if (askFirst && !askToSaveChanges())
+        return;
     moveToFolder(file.absolutePath());
     if (const auto club = clubOfLineupFile(name.toStdString())) {
         ComboBox(156)->setText(QString::fromStdString(*club));
@@ -119,18 +121,23 @@ void TForm1::openLineup(const QString &path)
             break;
         }
     }
-    updateClashMarks();
+    updatePlayerMarks();
+    m_kept = sheetValues();
     appendLog(QStringLiteral("состав загружен: ") + name);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
+    if (takePlayerDrag(event))
+        return;
     if (!draggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent *event)
 {
+    if (takePlayerDrag(event))
+        return;
     const QString path = draggedFile(event->mimeData());
     if (path.isEmpty())
         return;
@@ -138,6 +145,6 @@ void TForm1::dropEvent(QDropEvent *event)
     // The error box must not open inside the drag source's drop: open once the drop is done.
     // Drops queued meanwhile run inside that box's event loop, and are ignored there.
     QMetaObject::invokeMethod(
-        this, [this, path] { guardedCommand([this, path] { openLineup(path); }); },
+        this, [this, path] { guardedCommand([this, path] { openLineup(path, true); }); },
         Qt::QueuedConnection);
 }

@@ -69,7 +69,8 @@ private slots:
 private:
     TForm1 &form() { return *windows->form1; }
     WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
-    // Each slot's tooltip, for the slots that are marked.
+    // Each slot's tooltip, for the slots that are marked. A name typed by hand is stale too (see
+    // stalemarks_test.cpp), and only such a slot's tooltip tells without a clash.
     std::map<QString, QString> marks()
     {
         std::map<QString, QString> found;
@@ -77,7 +78,7 @@ private:
             WinComboBox *box = form().ComboBox(number);
             if (box->isMarked())
                 found[name] = box->toolTip();
-            else if (!box->toolTip().isEmpty())
+            else if (!box->toolTip().isEmpty() && !box->isStale())
                 found[name] = "unmarked, yet: " + box->toolTip();
             // The mark is what a screen reader tells about the box.
             if (description(box) != box->toolTip())
@@ -154,10 +155,10 @@ void ClashMarksTest::textsSetByTheProgramAreMarkedWhenAsked()
         slot(name)->setText("Cy (SF)");
     slot("G1")->setText(QString()); // empty texts never clash
     slot("G2")->setText(QString());
-    form().updateClashMarks();
+    form().updatePlayerMarks();
     QCOMPARE(marks(), (Marks { { "F2", "также: резерв 7" }, { "резерв 7", "также: F2" } }));
     slot("F2")->setText("игрок");
-    form().updateClashMarks();
+    form().updatePlayerMarks();
     QCOMPARE(marks(), Marks {});
 }
 
