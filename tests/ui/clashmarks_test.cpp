@@ -6,10 +6,14 @@
 #include "core/cp1251.h"
 #include "ui/toolkit/wincombobox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 #include <map>
@@ -65,6 +69,7 @@ private slots:
     void aClashIsSavedAsItStands();
     void anOpenedLineupIsMarked();
     void itemsShowTheRatings();
+    void ratingsStandUnderTheirHeadings();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -201,10 +206,12 @@ void ClashMarksTest::itemsShowTheRatings()
 {
     // Ann's ratings run from 10 to 22, Bob's from 60, Cy's from 80.
     auto table = [](const QStringList &ratings) {
-        return "<table cellspacing=\"0\" cellpadding=\"2\"><tr><td>пас</td><td>дрб</td><td>1х</td>"
-               "<td>2х</td><td>3х</td><td>отб</td><td>блк</td><td>пдб</td><td>скр</td><td>внс</td>"
-               "<td>мщн</td><td>фрм</td><td>мрл</td></tr><tr><td>"
-            + ratings.join("</td><td>") + "</td></tr></table>";
+        const QString cell = "<td align=\"center\">";
+        return "<table cellspacing=\"0\" cellpadding=\"3\"><tr>" + cell
+            + QStringList { "пас", "дрб", "1х",  "2х",  "3х",  "отб", "блк",
+                            "пдб", "скр", "внс", "мщн", "фрм", "мрл" }
+                  .join("</td>" + cell)
+            + "</td></tr><tr>" + cell + ratings.join("</td>" + cell) + "</td></tr></table>";
     };
     auto from = [](int first) {
         QStringList ratings;
@@ -225,6 +232,31 @@ void ClashMarksTest::itemsShowTheRatings()
     negative[1] = "0";
     QCOMPARE(slot("резерв 10")->itemText(1), "Минус (C)");
     QCOMPARE(slot("резерв 10")->itemData(1, Qt::ToolTipRole).toString(), table(negative));
+}
+
+// As the tooltip lays the table out, in the window's font: each rating's middle under its
+// heading's, whichever of the two is wider.
+void ClashMarksTest::ratingsStandUnderTheirHeadings()
+{
+    typeInto(form().ComboBox(156), "BOS"); // a negative rating and a 0 among two-digit ones
+    QTextDocument tip;
+    tip.setDefaultFont(form().font());
+    tip.setHtml(slot("G1")->itemData(1, Qt::ToolTipRole).toString());
+    tip.documentLayout(); // lays it out
+    auto *table = qobject_cast<QTextTable *>(tip.rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 13);
+    const auto middle = [&](int row, int column) {
+        const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+        return block.layout()->position().x()
+            + block.layout()->lineAt(0).naturalTextRect().center().x();
+    };
+    for (int column = 0; column < 13; ++column)
+        QVERIFY2(qAbs(middle(0, column) - middle(1, column)) <= 1,
+                 qPrintable(QStringLiteral("column %1: %2 against %3")
+                                .arg(column)
+                                .arg(middle(1, column))
+                                .arg(middle(0, column))));
 }
 
 QTEST_MAIN(ClashMarksTest)
