@@ -21,23 +21,6 @@
 using namespace uitest;
 using quindle::ui::WinComboBox;
 
-namespace {
-
-// The player lists by slot, as the window names the slots.
-const std::map<QString, int> kPlayerList = {
-    { "G1", 1 },        { "G2", 8 },        { "F1", 15 },        { "F2", 22 },
-    { "C", 29 },        { "резерв 1", 36 }, { "резерв 2", 41 },  { "резерв 3", 46 },
-    { "резерв 4", 51 }, { "резерв 5", 56 }, { "резерв 6", 61 },  { "резерв 7", 66 },
-    { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
-};
-
-QString description(QWidget *widget)
-{
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
-}
-
-} // namespace
-
 class ClashMarksTest : public QObject
 {
     Q_OBJECT

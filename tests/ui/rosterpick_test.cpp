@@ -22,13 +22,6 @@ using quindle::ui::WinComboBox;
 
 namespace {
 
-const std::map<QString, int> kPlayerList = {
-    { "G1", 1 },        { "G2", 8 },        { "F1", 15 },        { "F2", 22 },
-    { "C", 29 },        { "резерв 1", 36 }, { "резерв 2", 41 },  { "резерв 3", 46 },
-    { "резерв 4", 51 }, { "резерв 5", 56 }, { "резерв 6", 61 },  { "резерв 7", 66 },
-    { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
-};
-
 // What the roster tells of each row that shows a player in the lineup: the name, and where.
 using Told = std::map<QString, QString>;
 

@@ -21,14 +21,6 @@ using quindle::ui::WinComboBox;
 
 namespace {
 
-// The player lists by slot, as the window names the slots.
-const std::map<QString, int> kPlayerList = {
-    { "G1", 1 },        { "G2", 8 },        { "F1", 15 },        { "F2", 22 },
-    { "C", 29 },        { "резерв 1", 36 }, { "резерв 2", 41 },  { "резерв 3", 46 },
-    { "резерв 4", 51 }, { "резерв 5", 56 }, { "резерв 6", 61 },  { "резерв 7", 66 },
-    { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
-};
-
 // Last round's database and this round's: Bob went to BOS, Cy left the game, Smith plays PG now.
 const QByteArray kLastRound = row("Ann", "ATL", "PG") + row("Bob", "ATL", "C")
     + row("Cy", "ATL", "SF") + row("Smith", "ATL", "SG") + row("Dan", "BOS", "PF");
@@ -47,11 +39,6 @@ SheetValues lastRoundLineup()
     values.list[36] = "Cy (SF)";
     values.list[51] = "Bob (C)";
     return values;
-}
-
-QString description(QWidget *widget)
-{
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
 // A slot's marks as the user sees them: "stale", "clash" or both, and the tooltip.

@@ -94,6 +94,18 @@ private slots:
 
 private:
     TForm1 &form() { return *windows->form1; }
+    // Ctrl+O in the window brought to the front, and `name` typed into the file dialog.
+    void openWithCtrlO(const QString &name)
+    {
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        WhenOpened<QFileDialog> dialog([&](QFileDialog *d) {
+            QTest::keyClicks(d->focusWidget(), name);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(dialog.done);
+    }
     // Chooses ATL, picks Ann for G1 and ticks G1's first check box, as a manager's work.
     void work()
     {
@@ -207,12 +219,7 @@ void UnsavedChangesTest::openingAnotherLineupAsks()
     // Asked once the file is chosen and read; cancelled, nothing changes.
     {
         QuestionAnswerer answerer(QStringLiteral("Отмена"));
-        WhenOpened<QFileDialog> dialog([](QFileDialog *d) {
-            QTest::keyClicks(d->focusWidget(), QStringLiteral("BOSdov.dbm"));
-            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
-        });
-        QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
-        QTRY_VERIFY(dialog.done);
+        openWithCtrlO(QStringLiteral("BOSdov.dbm"));
         QCOMPARE(answerer.asked.size(), 1);
         QVERIFY(form().sheetValues() == changed);
         QVERIFY(form().hasUnsavedChanges());
@@ -221,14 +228,7 @@ void UnsavedChangesTest::openingAnotherLineupAsks()
     {
         folder->writeBytes("CHIdov.dbm", "no lineup");
         QuestionAnswerer answerer(QStringLiteral("Не сохранять"));
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
-        WhenOpened<QFileDialog> dialog([](QFileDialog *d) {
-            QTest::keyClicks(d->focusWidget(), QStringLiteral("CHIdov.dbm"));
-            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
-        });
-        QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
-        QTRY_VERIFY(dialog.done);
+        openWithCtrlO(QStringLiteral("CHIdov.dbm"));
         QTRY_COMPARE(answerer.errors.size(), 1);
         QCOMPARE(answerer.asked, QStringList {});
         QVERIFY(form().sheetValues() == changed);
@@ -236,14 +236,7 @@ void UnsavedChangesTest::openingAnotherLineupAsks()
     // Not saved: the dialog opens the lineup over the changes.
     {
         QuestionAnswerer answerer(QStringLiteral("Не сохранять"));
-        WhenOpened<QFileDialog> dialog([](QFileDialog *d) {
-            QTest::keyClicks(d->focusWidget(), QStringLiteral("BOSdov.dbm"));
-            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
-        });
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
-        QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
-        QTRY_VERIFY(dialog.done);
+        openWithCtrlO(QStringLiteral("BOSdov.dbm"));
         QCOMPARE(answerer.asked.size(), 1);
         QCOMPARE(form().ComboBox(156)->text(), "BOS");
         QVERIFY(!QFile::exists(folder->path("ATLdov.dbm")));
