@@ -3,7 +3,8 @@
 // same durability. Run in a folder on the disk the files would live on: both saves write there.
 //
 // Loading is also timed on databases far larger than any real one (a sparse 1 GB file and
-// 100 MB of valid rows), which start-up must get through as fast as a normal one.
+// 100 MB of valid rows), which start-up must get through as fast as a normal one. The marks of
+// a lineup's player slots, which every pick, club choice and open computes, are timed alone.
 //
 //   corebench [benchmark options]   the benchmarks; writes the databases into the working folder
 //   corebench --load-once FILE      loads FILE once into a fresh table and exits, for spawnbench
@@ -16,6 +17,7 @@
 #include "core/playertable.h"
 #include "core/port/tempname.h"
 #include "core/sheet.h"
+#include "core/stalepicks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -259,6 +261,28 @@ void BM_OpenHostileLineup(benchmark::State &state, bool fillTheFile)
 }
 BENCHMARK_CAPTURE(BM_OpenHostileLineup, timeouts_filling_the_file, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenHostileLineup, timeouts_at_their_longest, false)->Unit(benchmark::kMillisecond);
+
+// The marks of a lineup's fifteen player slots, from the 450-row table: ten of the club's
+// players, three of other clubs and two no longer in the database, as a pick, a club choice and
+// an open compute them.
+void BM_PlayerMarks(benchmark::State &state)
+{
+    auto table = std::make_unique<PlayerTable>();
+    LoadCounters counters;
+    check(loadPlayers(*table, kDatabase, counters) == kMaxPlayers, "loadPlayers");
+    const std::string club = table->plteam[1];
+    PlayerSlotTexts texts;
+    std::size_t slot = 0;
+    for (int k = 1; k <= kMaxPlayers && slot < 13; ++k) {
+        if ((slot < 10) == (table->plteam[k] == club))
+            texts[slot++] = playerItem(*table, k);
+    }
+    texts[13] = "Ушедший Игрок (C)";
+    texts[14] = table->player[2] + "x (PG)";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findPlayerMarks(texts, *table, club));
+}
+BENCHMARK(BM_PlayerMarks);
 
 } // namespace
 

@@ -4,9 +4,10 @@
 //   uibench empty      the same for an empty window: the floor the toolkit sets
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
-//   uibench interact   club choice (with and without players picked before), opening a
-//                      lineup (and the largest a save can write, with its peak memory), a
-//                      pick with the clash check and the roster window with its sorting, timed
+//   uibench interact   club choice (with and without players picked before, stale ones among
+//                      them), opening a lineup (one with stale players, and the largest a save
+//                      can write, with its peak memory), a pick with the clash and stale marks
+//                      (beside five stale slots too) and the roster window with its sorting, timed
 //                      inside one process; prints "name milliseconds" lines (medians)
 //   uibench soak [N]   N (5000) random actions of a long session, with the resident memory
 //                      every 500 of them
@@ -156,18 +157,46 @@ void pickPlayers()
     }
 }
 
+// Makes five of the fifteen slots stale, reserves 1 to 5, as last round's lineup opened with
+// this round's database: three players now in another club, one no longer in the database, one
+// name with a typo. Marks them.
+void makeStale()
+{
+    const auto lists = Form1->playerLists();
+    const std::string club = Form1->ComboBox(156)->text().toStdString();
+    const PlayerTable &table = playerTable();
+    std::size_t slot = 5;
+    for (int k = 1; k <= kMaxPlayers && slot < 8; ++k) {
+        if (!table.plteam[k].empty() && table.plteam[k] != club)
+            lists[slot++]->setText(QString::fromStdString(playerItem(table, k)));
+    }
+    lists[8]->setText(QStringLiteral("Ушедший Игрок (C)"));
+    lists[9]->setText(QStringLiteral("Silsa Whitcombe 1 (PG)"));
+    Form1->updatePlayerMarks();
+    if (!lists[5]->isStale() || !lists[9]->isStale()) {
+        std::fprintf(stderr, "uibench: the stale players were not marked\n");
+        std::exit(1);
+    }
+}
+
+// What the player lists hold before a club choice.
+enum class Before { Empty, Picked, Stale };
+
 // Club choice as a user makes it: the club text changes, the handler refills the fifteen player
-// lists, and the event loop repaints what changed. `clubs` are chosen in turn. With `picked`,
+// lists, and the event loop repaints what changed. `clubs` are chosen in turn. With Picked,
 // every player list holds a picked player before each choice, which the choice empties, as on
-// a game day; without, the lists are empty already and only their items change.
-double clubChoice(const std::vector<QString> &clubs, bool picked = false)
+// a game day, and with Stale five of them are stale too (makeStale()), whose marks go; with
+// Empty, the lists are empty already and only their items change.
+double clubChoice(const std::vector<QString> &clubs, Before before = Before::Empty)
 {
     ui::WinComboBox *club = Form1->ComboBox(156);
     std::vector<qint64> times;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         club->setText(clubs[std::size_t(run) % clubs.size()]);
-        if (picked)
+        if (before != Before::Empty)
             pickPlayers();
+        if (before == Before::Stale)
+            makeStale();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -182,12 +211,15 @@ double clubChoice(const std::vector<QString> &clubs, bool picked = false)
 
 // Saves a lineup of `club` with a player picked in each of the fifteen slots, through the window.
 // With `allChanged`, every other list takes another item of its list than it had, every text
-// field another number and every check box the other state.
-QString saveLineupOf(const QString &club, bool allChanged)
+// field another number and every check box the other state. With `stale`, five of its players
+// are stale (makeStale()).
+QString saveLineupOf(const QString &club, bool allChanged, bool stale = false)
 {
     Form1->ComboBox(156)->setText(club);
     Form1->ComboBox156Change();
     pickPlayers();
+    if (stale)
+        makeStale();
     if (allChanged) {
         for (const FieldRef &ref : sheetFields()) {
             const ControlRef c = ref.field->control;
@@ -272,9 +304,12 @@ void longestOpening(const QString &normal)
 
 // A player chosen in G2's drop-down as a user chooses one: the text changes, the clash check
 // marks or unmarks the player lists, and the event loop repaints what changed. G1 holds the
-// first player, so G2 alternates between clashing with it and not.
-double pick()
+// first player, so G2 alternates between clashing with it and not. With `stale`, five other
+// slots stay stale all the while (makeStale()).
+double pick(bool stale = false)
 {
+    if (stale)
+        makeStale();
     // A choice in the drop-down is reported by the box's working part, made on first use.
     auto chooser = [](ui::WinComboBox *box) {
         box->lineEdit();
@@ -390,7 +425,8 @@ int interact()
     Form1->show();
     QCoreApplication::processEvents();
     std::printf("club15 %.4f\n", clubChoice(twoClubs));
-    std::printf("club15-picked %.4f\n", clubChoice(twoClubs, true));
+    std::printf("club15-picked %.4f\n", clubChoice(twoClubs, Before::Picked));
+    std::printf("club15-stale %.4f\n", clubChoice(twoClubs, Before::Stale));
     // A game day's change: other players, everything else as before.
     const std::vector<QString> players
         = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], false) };
@@ -399,8 +435,19 @@ int interact()
     const std::vector<QString> everything
         = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], true) };
     std::printf("open15-all %.4f\n", lineupOpening(everything));
+    // Last round's lineups opened with this round's database: five players marked stale.
+    const std::vector<QString> stale
+        = { saveLineupOf(twoClubs[0], false, true), saveLineupOf(twoClubs[1], false, true) };
+    std::printf("open15-stale %.4f\n", lineupOpening(stale));
+    if (!Form1->playerLists()[5]->isStale()) {
+        std::fprintf(stderr, "uibench: the opened lineup's stale players were not marked\n");
+        return 1;
+    }
     longestOpening(players[0]);
+    // The picks below among a normal lineup's players, not among the largest lineup's values.
+    Form1->openLineup(players[0]);
     std::printf("pick15 %.4f\n", pick());
+    std::printf("pick15-stale %.4f\n", pick(true));
     rosterShowing();
     std::printf("sort15 %.4f\n", rosterSort());
     emptyShowing();
@@ -446,7 +493,7 @@ int pictures(const QString &folderGiven)
     Form1->ComboBox156Change();
     pickPlayers();
     Form1->ComboBox(8)->setText(Form1->ComboBox(1)->text());
-    Form1->updateClashMarks();
+    Form1->updatePlayerMarks();
     save(Form1, "picked");
     Form1->Edit(3)->setFocus();
     Form1->Edit(3)->setText(QStringLiteral("17"));
@@ -496,7 +543,7 @@ int soak(int actions)
             ui::WinComboBox *list = Form1->ComboBox(1 + pick(kListFields - 1));
             list->setText(list->count() > 0 && pick(2) == 0 ? list->itemText(pick(list->count()))
                                                             : typed());
-            Form1->updateClashMarks();
+            Form1->updatePlayerMarks();
             break;
         }
         case 1:

@@ -37,15 +37,33 @@ const std::array<std::string, kPlayerSlots> &playerSlotNames()
     return names;
 }
 
+namespace {
+
+// The slots' names joined by ", ", after `lead`.
+std::string slotList(std::string lead, const std::vector<int> &slots)
+{
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+        if (n > 0)
+            lead += ", ";
+        lead += playerSlotNames().at(static_cast<std::size_t>(slots[n]));
+    }
+    return lead;
+}
+
+} // namespace
+
 std::string clashNote(const std::vector<int> &others)
 {
-    std::string note = "также: ";
-    for (std::size_t n = 0; n < others.size(); ++n) {
-        if (n > 0)
-            note += ", ";
-        note += playerSlotNames().at(static_cast<std::size_t>(others[n]));
-    }
-    return note;
+    return slotList("также: ", others);
+}
+
+std::string lineupNote(const PlayerSlotTexts &texts, const std::string &item)
+{
+    std::vector<int> slots;
+    for (int slot = 0; slot < kPlayerSlots; ++slot)
+        if (texts[static_cast<std::size_t>(slot)] == item)
+            slots.push_back(slot);
+    return slots.empty() ? std::string() : slotList("в составе: ", slots);
 }
 
 } // namespace quindle

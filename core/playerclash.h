@@ -30,4 +30,8 @@ const std::array<std::string, kPlayerSlots> &playerSlotNames();
 // slot numbers 0 to 14.
 std::string clashNote(const std::vector<int> &others);
 
+// Where the player whose item is `item` stands in the lineup, as the roster window tells it:
+// "в составе: G1, резерв 4", each slot whose text is `item` byte for byte; empty when none is.
+std::string lineupNote(const PlayerSlotTexts &texts, const std::string &item);
+
 } // namespace quindle

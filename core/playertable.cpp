@@ -53,6 +53,11 @@ template<typename Fields> void storeRow(PlayerTable &table, int i, const Fields 
 
 } // namespace
 
+std::string playerItem(const PlayerTable &table, int entry)
+{
+    return table.player[entry] + " (" + table.postn[entry] + ")";
+}
+
 int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &counters)
 {
     counters.i = 1;

@@ -45,6 +45,10 @@ inline constexpr std::array<RatingColumn, 13> kRatingFields = {
     &PlayerTable::moral,
 };
 
+// The item a player list offers for entry k, which a picked slot holds and the lineup file
+// carries: the name, " (", the position, ")". REQUIRES: 1 <= entry <= kMaxPlayers.
+std::string playerItem(const PlayerTable &table, int entry);
+
 // The loader's counters: `i` is the entry the next row fills, `zapisi` one more than the rows
 // stored. Both start at 1 and advance together.
 struct LoadCounters

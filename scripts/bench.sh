@@ -6,10 +6,12 @@
 # Start-up is timed as whole processes (bench/spawnbench): the program, an empty Qt window and a
 # window of 157 plain editable QComboBoxes (the toolkit's own floor for the lineup window's lists)
 # take turns QUINDLE_BENCH_RUNS times (default 20, medians), headless and on a virtual X display.
-# Club choice, opening a lineup (beside the club choice), a pick with the clash check and the
-# roster window (shown, and sorted by a heading) are timed inside one process (bench/uibench), the
-# roster beside an empty window of its size shown the same way; the core paths with Google
-# Benchmark (bench/corebench). Run it on an otherwise idle machine: the figures are wall times.
+# Club choice, opening a lineup (beside the club choice), a pick with the clash check (and the
+# same three with stale players marked, beside those without) and the roster window (shown, and
+# sorted by a heading) are timed inside one process (bench/uibench), the roster beside an empty
+# window of its size shown the same way; the core paths, and the marks of the player slots
+# alone, with Google Benchmark (bench/corebench). Run it on an otherwise idle machine: the
+# figures are wall times.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -92,17 +94,21 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
     echo "open a lineup: read and split the file|$(core BM_OpenLineup)|-|us|none|-"
     echo "open a hostile 5.6 MB lineup (refused)|$(core BM_OpenHostileLineup/timeouts_filling_the_file)|$(core BM_OpenLineup)|us|most|300000"
     echo "open a hostile line at its longest (refused)|$(core BM_OpenHostileLineup/timeouts_at_their_longest)|$(core BM_OpenLineup)|us|most|300000"
+    echo "marks of 15 player slots, 5 of them stale|$(core BM_PlayerMarks)|-|us|none|-"
     for platform in offscreen xcb; do
         name=headless
         [ "$platform" = xcb ] && name=Xvfb
         file="$work/interact-$platform.txt"
         echo "club choice, 15 players, $name|$(interact "$file" club15)|-|ms|most|2"
         echo "club choice, 15 players picked before, $name|$(interact "$file" club15-picked)|-|ms|most|2"
+        echo "club choice, 5 of them stale, $name|$(interact "$file" club15-stale)|$(interact "$file" club15-picked)|ms|most|2"
         echo "club choice, 450 in one club, $name|$(interact "$file" club450)|-|ms|most|20"
         echo "pick and clash check, 15 players, $name|$(interact "$file" pick15)|-|ms|most|16"
+        echo "pick and marks, 5 slots stale, $name|$(interact "$file" pick15-stale)|$(interact "$file" pick15)|ms|most|16"
         echo "pick and clash check, 450 players, $name|$(interact "$file" pick450)|-|ms|most|16"
         echo "open a lineup, other players, $name|$(interact "$file" open15)|$(interact "$file" club15)|ms|most|2"
         echo "open a lineup, every field changed, $name|$(interact "$file" open15-all)|$(interact "$file" club15)|ms|most|2"
+        echo "open a lineup, 5 players stale, $name|$(interact "$file" open15-stale)|$(interact "$file" open15)|ms|most|2"
         echo "open a lineup vs club choice after picks, $name|$(interact "$file" open15)|$(interact "$file" club15-picked)|ms|ratio|1"
         echo "open the largest lineup, $name|$(interact "$file" open-longest)|$(interact "$file" open15)|ms|most|1000"
         echo "peak memory of that open, $name|$(interact "$file" open-longest-peak-kb)|-|KB|most|102400"

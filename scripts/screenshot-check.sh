@@ -7,13 +7,16 @@
 # The program is installed from build-dir into a temporary prefix and run as `quindle` (the
 # desktop entry's command) from that prefix's bin/, in a temporary folder holding a copy of the
 # demo database, on its own Xvfb display with no window manager, so the lineup window's client
-# area stands at 221,0 of the screen. Four pictures are taken, each compared with its namesake
+# area stands at 221,0 of the screen. Five pictures are taken, each compared with its namesake
 # in docs/:
 #   lineup-window         the lineup window as it opens (931x907 at 221,0);
-#   lineup-window-clash   the same after "ATL" is typed into the club list and the same player
-#                         into G1 and G2, which are marked;
-#   roster-window         the roster window after "ростер команды" is clicked;
-#   roster-window-sorted  the same after a click on its heading "пас".
+#   roster-window         the roster window after "ATL" is typed into the club list and
+#                         "ростер команды" is clicked;
+#   roster-window-sorted  the same after a click on its heading "пас";
+#   lineup-window-clash   the lineup window, raised over the roster window, after the same player
+#                         is typed into G1 and G2, which are marked;
+#   roster-window-lineup  the roster window brought to the front again by "ростер команды": the
+#                         row of that player ticked.
 # Pictures are compared as scripts/xsession.sh describes; a failed picture is kept as
 # build-dir/screenshot-<name>.png beside its difference, build-dir/screenshot-<name>-diff.png.
 #
@@ -69,22 +72,33 @@ lineup="$(find_window '^Hoopvale - Quindle' "$tmp/quindle.log")"
 capture 931x907+221+0 "$tmp/lineup.png"
 check lineup-window "$tmp/lineup.png"
 
-type_clashing_picks "$lineup"
-capture 931x907+221+0 "$tmp/lineup-clash.png"
-check lineup-window-clash "$tmp/lineup-clash.png"
-
+# The roster before any player is picked: a picked player's row is ticked.
+type_club "$lineup"
 # The team-roster button stands at 8,24 in the control panel at 0,455.
 xdotool mousemove --window "$lineup" 66 491 click 1
 roster="$(find_window '^ростер ATL$' "$tmp/quindle.log")"
-read -r x y width height < <(xdotool getwindowgeometry --shell "$roster" \
-    | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 } END { print "" }')
-capture "${width}x${height}+${x}+${y}" "$tmp/roster.png"
+# Where the roster window stands now: without a window manager it may be moved as it is raised.
+roster_geometry() {
+    xdotool getwindowgeometry --shell "$roster" \
+        | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { v[$1] = $2 } END { printf "%sx%s+%s+%s\n", v["WIDTH"], v["HEIGHT"], v["X"], v["Y"] }'
+}
+capture "$(roster_geometry)" "$tmp/roster.png"
 check roster-window "$tmp/roster.png"
 
 # The heading "пас" is the grid's third column: 8 + 131 + 41 pixels in, 25 high.
 xdotool mousemove --window "$roster" 200 20 click 1
-capture "${width}x${height}+${x}+${y}" "$tmp/roster-sorted.png"
+capture "$(roster_geometry)" "$tmp/roster-sorted.png"
 check roster-window-sorted "$tmp/roster-sorted.png"
+
+# Without a window manager the lineup window is raised by hand, over the roster window.
+xdotool windowraise "$lineup"
+type_clashing_players "$lineup"
+capture 931x907+221+0 "$tmp/lineup-clash.png"
+check lineup-window-clash "$tmp/lineup-clash.png"
+
+xdotool mousemove --window "$lineup" 66 491 click 1
+capture "$(roster_geometry)" "$tmp/roster-lineup.png"
+check roster-window-lineup "$tmp/roster-lineup.png"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "screenshot-check: FAILED: ${failed[*]}" >&2

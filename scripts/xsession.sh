@@ -5,7 +5,7 @@
 #   find_window TITLE-REGEX [LOG]    waits for a visible window and prints its id
 #   capture GEOMETRY OUT             the screen once it has settled, cropped
 #   type_clashing_picks WINDOW       types ATL into the lineup window's club list and the same
-#                                    player into G1 and G2
+#                                    player into G1 and G2 (type_club, then type_clashing_players)
 #   check_picture NAME SHOT REFERENCE BUILD-DIR UPDATE   compares with a reference picture
 #                                    (or writes it, UPDATE=true), adding NAME to failed[] if not
 # A pixel counts as different when a colour channel differs by more than 10%, and a picture
@@ -57,10 +57,18 @@ find_window() {
 # player lists at 16,16 in their groups at 92,8 and 308,8. X completes to the demo's Xavier
 # Langridge in both.
 type_clashing_picks() {
-    local window="$1"
-    xdotool mousemove --window "$window" 100 520 click 1
+    type_club "$1"
+    type_clashing_players "$1"
+}
+
+type_club() {
+    xdotool mousemove --window "$1" 100 520 click 1
     xdotool key ctrl+a
     xdotool type --delay 50 ATL
+}
+
+type_clashing_players() {
+    local window="$1"
     for x in 176 392; do
         xdotool mousemove --window "$window" "$x" 34 click 1
         xdotool key ctrl+a

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/playerclash.h"
+#include "core/stalepicks.h"
 #include "ui/playerratings.h"
 #include "ui/rosterdov.h"
 #include "ui/sheetlayout.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(QWidget *parent)
     setTabOrder();
     createOpenCommand();
     createFolderCommand();
+    followPlayerFocus();
     guarded([this] { FormCreate(); });
     noteSaveFolder(FolderNote::Started);
 }
@@ -146,7 +148,7 @@ void TForm1::createControls()
     connect(ComboBox(156), &WinComboBox::changed, this,
             [this] { guarded([this] { ComboBox156Change(); }); });
     for (WinComboBox *list : playerLists())
-        connect(list, &WinComboBox::changed, this, &TForm1::updateClashMarks);
+        connect(list, &WinComboBox::changed, this, &TForm1::updatePlayerMarks);
 }
 
 void TForm1::createUnit(const Unit &unit)
@@ -333,7 +335,7 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
         if (lists[slot]->text() != picked[slot])
             lists[slot]->setText(picked[slot]);
     }
-    updateClashMarks();
+    updatePlayerMarks();
     if (Form2 != nullptr && Form2->isVisible())
         Form2->FormShow();
     return true;
@@ -372,29 +374,42 @@ void TForm1::ComboBox156Change()
         for (WinComboBox *list : lists)
             list->appendItems(items, ratings);
     }
-    updateClashMarks();
+    updatePlayerMarks();
 }
 
-void TForm1::updateClashMarks()
+PlayerSlotTexts TForm1::playerTexts() const
 {
     const auto lists = playerLists();
     PlayerSlotTexts texts;
     for (std::size_t slot = 0; slot < lists.size(); ++slot)
         texts[slot] = lists[slot]->text().toStdString();
-    // The club choice gives all fifteen lists the same items.
-    std::vector<std::string> items(static_cast<std::size_t>(lists[0]->count()));
-    for (std::size_t k = 0; k < items.size(); ++k)
-        items[k] = lists[0]->itemText(static_cast<int>(k)).toStdString();
-    const PlayerClashes clashes = findPlayerClashes(texts, items);
+    return texts;
+}
+
+void TForm1::updatePlayerMarks()
+{
+    const auto lists = playerLists();
+    const PlayerMarks marks
+        = findPlayerMarks(playerTexts(), *table, ComboBox(156)->text().toStdString());
     for (std::size_t slot = 0; slot < lists.size(); ++slot) {
         WinComboBox *list = lists[slot];
-        const QString note = clashes[slot].empty() ? QString() : fromUtf8(clashNote(clashes[slot]));
-        list->setMarked(!note.isEmpty());
+        const auto &clashes = marks.clashes[slot];
+        const auto &stale = marks.stale[slot];
+        list->setMarked(!clashes.empty());
+        list->setStale(stale.has_value());
+        QStringList notes;
+        if (!clashes.empty())
+            notes.append(fromUtf8(clashNote(clashes)));
+        if (stale)
+            notes.append(fromUtf8(stale->note()));
+        const QString note = notes.join(u'\n');
         if (list->toolTip() != note) {
             list->setToolTip(note);
             list->setAccessibleDescription(note);
         }
     }
+    if (Form2 != nullptr && Form2->isVisible())
+        Form2->showLineupPlayers();
 }
 
 void TForm1::Button1Click()
@@ -409,7 +424,18 @@ void TForm1::Button2Click()
 {
     const QString club = ComboBox(156)->text();
     teamname = club + QStringLiteral("dov.dbm");
-    saveLineup(club.toStdString(), sheetValues());
+    const SheetValues values = sheetValues();
+    saveLineup(club.toStdString(), values);
+    m_kept = values;
     appendLog(QStringLiteral("состав сохранен"));
     noteSaveFolder(FolderNote::Saved);
+    appendStaleWarning();
+}
+
+void TForm1::appendStaleWarning()
+{
+    const std::string club = ComboBox(156)->text().toStdString();
+    if (const std::string warning = staleWarning(findStalePicks(playerTexts(), *table, club));
+        !warning.empty())
+        appendLog(fromUtf8(warning));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/playerclash.h"
 #include "core/playertable.h"
 #include "core/sheet.h"
 
@@ -61,12 +62,32 @@ public:
 
     // The fifteen player lists, in the order the club choice clears and fills them.
     std::array<quindle::ui::WinComboBox *, 15> playerLists() const;
+    // Their texts.
+    quindle::PlayerSlotTexts playerTexts() const;
 
-    // Marks the player lists that hold the same player as another (see core/playerclash.h),
-    // each with a tooltip and accessible description naming the other slots, and unmarks the
-    // rest. Runs after every change of a player text by the user and after the club choice;
-    // whatever sets player texts otherwise calls it afterwards. Writes nothing to the log.
-    void updateClashMarks();
+    // Marks the player lists that hold the same player as another (see core/playerclash.h) and
+    // those whose player the club's list no longer offers (stale, see core/stalepicks.h), each
+    // with a tooltip and accessible description telling why (the other slots; "нет в клубе ATL
+    // — теперь в BOS"; both, on two lines), and unmarks the rest; the roster window, when shown,
+    // follows (TForm2::showLineupPlayers()). Runs after every change of a player text by the
+    // user and after the club choice; whatever sets player texts otherwise calls it afterwards.
+    // Writes nothing to the log.
+    void updatePlayerMarks();
+
+    // A player picked in the roster window: `item`, its player list item, goes into `slot`, or
+    // into the player slot that last had the focus (G1 when none did), as if chosen from the
+    // slot's drop-down (the marks follow); the window comes to the front with that slot focused.
+    // A roster row dragged onto a player slot picks the same way.
+    void pickPlayer(const QString &item, quindle::ui::WinComboBox *slot = nullptr);
+
+    // Whether the sheet differs from what was last saved or opened, or before any save or open
+    // from the designed values.
+    bool hasUnsavedChanges() const;
+    // Before unsaved changes would be lost (closing the window, opening another lineup): asks
+    // whether to save the club's lineup first ("Сохранить", "Не сохранять", "Отмена"), and saves
+    // when told to. True when the caller may go on: nothing unsaved, saved, or not to be saved;
+    // false when cancelled or when the save failed (its error shown).
+    bool askToSaveChanges();
 
     void FormCreate();
     void ComboBox156Change();
@@ -78,14 +99,16 @@ public:
     // nothing in the window changes. Otherwise, when the file is named <club>dov.dbm (the ending
     // in any case) the club list takes that club and the club choice runs once, filling the
     // player lists; then every other field takes the file's value, player texts as written even
-    // when the club's list lacks them, the player lists that share a player are marked, and the
+    // when the club's list lacks them, the player lists are marked (updatePlayerMarks()), and the
     // status log says "состав загружен: " and the file's name, and when the name gives no club,
     // that the club stayed. The file is only read. A lineup from another folder moves the
     // working folder there (see moveToFolder) when that folder holds a player database; one from
     // a folder without a database leaves the working folder where it is, and the log says where
-    // its saves will go.
-    void openLineup(const QString &path);
-    void openLineup(const std::filesystem::path &path);
+    // its saves will go. With `askFirst` (the user's commands), once the file has been read and
+    // checked, unsaved changes are asked about (askToSaveChanges()) before anything changes;
+    // cancelled, nothing changes.
+    void openLineup(const QString &path, bool askFirst = false);
+    void openLineup(const std::filesystem::path &path, bool askFirst = false);
     // Ctrl+O and the window's context menu: asks for a lineup file in the working folder and
     // opens it. Cancelling changes nothing.
     void OpenLineupExecute();
@@ -111,9 +134,13 @@ public:
     QAction *GameFolder = nullptr;
 
 protected:
-    // A lineup file dropped onto the window opens it.
+    // A lineup file dropped onto the window opens it; a roster row dropped onto a player slot
+    // picks that player.
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // With unsaved changes, asks first (askToSaveChanges()).
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createOpenCommand();
@@ -130,6 +157,14 @@ private:
     // at a start or a save in a game's folder.
     enum class FolderNote { Started, Saved, OpenedElsewhere };
     void noteSaveFolder(FolderNote note);
+    // After "состав сохранен": names the stale slots of the lineup just saved, if any.
+    void appendStaleWarning();
+    // Keeps m_lastPlayerList up to date.
+    void followPlayerFocus();
+    // The player list under `pos`, in the window's coordinates, or none.
+    quindle::ui::WinComboBox *playerListAt(QPoint pos) const;
+    // A roster row dragged over the window: true when the event is one, and answers it.
+    bool takePlayerDrag(QDropEvent *event);
 
     std::array<quindle::ui::WinComboBox *, quindle::kListFields + 1> m_comboBoxes {};
     std::array<quindle::ui::EditBox *, quindle::kTextFields + 1> m_edits {};
@@ -138,6 +173,10 @@ private:
     std::array<QLabel *, 41> m_labels {};
     std::array<quindle::ui::Panel *, 4> m_panels {};
     int m_labelCount = 0;
+    // The player list that last had the focus.
+    quindle::ui::WinComboBox *m_lastPlayerList = nullptr;
+    // The sheet as last saved or opened.
+    quindle::SheetValues m_kept = quindle::SheetValues::designed();
 };
 
 extern TForm1 *Form1;

@@ -80,15 +80,15 @@ void TForm1::OpenLineupExecute()
         { QStringLiteral("составы (*dov.dbm)"), QStringLiteral("все файлы (*)") });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    openLineup(dialog.selectedFiles().front());
+    openLineup(dialog.selectedFiles().front(), true);
 }
 
-void TForm1::openLineup(const QString &path)
+void TForm1::openLineup(const QString &path, bool askFirst)
 {
-    openLineup(systemPath(path));
+    openLineup(systemPath(path), askFirst);
 }
 
-void TForm1::openLineup(const std::filesystem::path &path)
+void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
 {
     const QString name = shownPath(path.filename());
     // Everything is read and checked before the first field changes, and the folder the file
@@ -96,6 +96,8 @@ void TForm1::openLineup(const std::filesystem::path &path)
     // lineup came from. From anywhere else (a backup, a mail's attachment, a stick) the saves
     // keep going to the working folder.
     const SheetValues values = readLineup(corePath(path));
+    if (askFirst && !askToSaveChanges())
+        return;
     std::error_code error;
     const bool moved
         = moveToFolder(std::filesystem::absolute(path, error).parent_path(), WithoutDatabase::Stay);
@@ -129,7 +131,8 @@ void TForm1::openLineup(const std::filesystem::path &path)
             break;
         }
     }
-    updateClashMarks();
+    updatePlayerMarks();
+    m_kept = sheetValues();
     appendLog(QStringLiteral("состав загружен: ") + name
               + (club ? QString()
                       : QStringLiteral(" (в имени нет команды, команда прежняя: %1)")
@@ -140,12 +143,16 @@ void TForm1::openLineup(const std::filesystem::path &path)
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
+    if (takePlayerDrag(event))
+        return;
     if (!draggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent *event)
 {
+    if (takePlayerDrag(event))
+        return;
     const QUrl url = draggedFile(event->mimeData());
     if (url.isEmpty())
         return;
@@ -153,6 +160,6 @@ void TForm1::dropEvent(QDropEvent *event)
     // The error box must not open inside the drag source's drop: open once the drop is done.
     // Drops queued meanwhile run inside that box's event loop, and are ignored there.
     QMetaObject::invokeMethod(
-        this, [this, url] { guardedCommand([this, url] { openLineup(systemPath(url)); }); },
+        this, [this, url] { guardedCommand([this, url] { openLineup(systemPath(url), true); }); },
         Qt::QueuedConnection);
 }

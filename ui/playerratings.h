@@ -15,5 +15,6 @@ inline constexpr std::array<const char *, 15> kRosterHeadings = {
 inline constexpr int kFirstRatingColumn = 2;
 
 // The thirteen ratings of the player in `entry` under their roster headings, as one compact
-// table of two rows for a tooltip: the same numbers as the roster window shows.
+// table of two rows for a tooltip, each rating centred under its heading: the same numbers as
+// the roster window shows.
 QString ratingsToolTip(const quindle::PlayerTable &table, int entry);

@@ -1,5 +1,6 @@
 #include "ui/rosterdov.h"
 
+#include "core/playerclash.h"
 #include "core/playertable.h"
 #include "ui/dov2017_2.h"
 #include "ui/playerratings.h"
@@ -7,8 +8,13 @@
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -64,6 +70,9 @@ TForm2::TForm2(QWidget *parent)
         for (int column = 0; column < kColumns; ++column)
             StringGrid1->setItem(row, column, new QTableWidgetItem);
     StringGrid1->viewport()->installEventFilter(this);
+    StringGrid1->installEventFilter(this); // Enter picks
+    connect(StringGrid1, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { pickRow(index.row()); });
 
     ui::guarded([this] { FormCreate(); });
 }
@@ -108,6 +117,69 @@ void TForm2::FormShow()
     for (; j < kRows; ++j)
         for (int column = 0; column < kColumns; ++column)
             StringGrid1->item(j, column)->setText(QString());
+    showLineupPlayers();
+}
+
+int TForm2::entryOfRow(int row) const
+{
+    return row >= 1 && row <= int(m_order.size()) ? m_order[std::size_t(row - 1)] : 0;
+}
+
+void TForm2::showLineupPlayers()
+{
+    if (Form1 == nullptr)
+        return;
+    const PlayerSlotTexts texts = Form1->playerTexts();
+    for (int row = 1; row < kRows; ++row) {
+        const int entry = entryOfRow(row);
+        const QString note = entry == 0
+            ? QString()
+            : QString::fromStdString(lineupNote(texts, playerItem(playerTable(), entry)));
+        QTableWidgetItem *name = StringGrid1->item(row, 0);
+        if (name->toolTip() == note)
+            continue;
+        // Cleared roles are left without data, so that an unmarked row paints as one never marked.
+        const QVariant told = note.isEmpty() ? QVariant() : QVariant(note);
+        for (int column = 0; column < kColumns; ++column) {
+            QTableWidgetItem *cell = StringGrid1->item(row, column);
+            cell->setData(Qt::ToolTipRole, told);
+            cell->setData(Qt::AccessibleDescriptionRole, told);
+        }
+        name->setData(Qt::DecorationRole, note.isEmpty() ? QVariant() : QVariant(inLineupIcon()));
+    }
+}
+
+QIcon TForm2::inLineupIcon()
+{
+    if (m_inLineup.isNull()) {
+        QPixmap tick(16, 16);
+        tick.fill(Qt::transparent);
+        QPainter painter(&tick);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 112, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({ QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4) }));
+        painter.end();
+        m_inLineup = QIcon(tick);
+    }
+    return m_inLineup;
+}
+
+void TForm2::pickRow(int row)
+{
+    if (const int entry = entryOfRow(row); entry != 0 && Form1 != nullptr)
+        Form1->pickPlayer(QString::fromStdString(playerItem(playerTable(), entry)));
+}
+
+void TForm2::startDrag(int row)
+{
+    const int entry = entryOfRow(row);
+    if (entry == 0)
+        return;
+    auto *data = new QMimeData;
+    data->setData(kPlayerMimeType, QByteArray::fromStdString(playerItem(playerTable(), entry)));
+    auto *drag = new QDrag(StringGrid1); // deleted once the drag is over
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
 }
 
 void TForm2::fillRow(int row, int entry)
@@ -169,23 +241,54 @@ void TForm2::sortByColumn(int column)
         StringGrid1->setCurrentCell(moved + 1, StringGrid1->currentColumn());
     }
     m_order = std::move(order);
+    showLineupPlayers();
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
+    return gridEvent(watched, event) || QWidget::eventFilter(watched, event);
+}
+
+// The grid's keys and its viewport's mouse, where they do more than select: true when used up.
+bool TForm2::gridEvent(QObject *watched, QEvent *event)
+{
     const QEvent::Type type = event->type();
+    if (watched == StringGrid1 && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        pickRow(StringGrid1->currentRow());
+        return true;
+    }
     if (watched != StringGrid1->viewport()
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-            && type != QEvent::MouseButtonRelease))
-        return QWidget::eventFilter(watched, event);
+            && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove))
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = mouse->position().toPoint();
+    const QModelIndex at = StringGrid1->indexAt(pos);
+    // A player's row dragged as far as a drag starts from.
+    if (type == QEvent::MouseButtonPress) {
+        m_pressedRow
+            = mouse->button() == Qt::LeftButton && entryOfRow(at.row()) != 0 ? at.row() : -1;
+        m_pressedAt = pos;
+    } else if (type == QEvent::MouseMove) {
+        if (m_pressedRow < 0 || !(mouse->buttons() & Qt::LeftButton)
+            || (pos - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        const int row = m_pressedRow;
+        m_pressedRow = -1;
+        startDrag(row);
+        return true;
+    } else if (type == QEvent::MouseButtonRelease) {
+        m_pressedRow = -1;
+    }
     // A click on a heading sorts, as a header does, and moves neither the selection nor the
     // current cell. The second click of a double click counts as a click of its own.
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QModelIndex at = StringGrid1->indexAt(mouse->position().toPoint());
     if (!at.isValid() || at.row() != 0 || mouse->button() != Qt::LeftButton) {
         if (type == QEvent::MouseButtonRelease)
             m_pressedHeading = -1;
-        return QWidget::eventFilter(watched, event);
+        return false;
     }
     if (type == QEvent::MouseButtonRelease) {
         if (m_pressedHeading == at.column())

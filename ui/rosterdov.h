@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QIcon>
 #include <QWidget>
 
 #include <vector>
@@ -14,6 +15,10 @@ class QTableWidget;
 //
 // A click on a column's heading sorts the players shown by that column (see sortByColumn());
 // each showing starts in file order again.
+//
+// A double click or Enter on a player's row picks the player for the lineup window's player
+// slot that last had the focus (TForm1::pickPlayer()); a row can be dragged onto any player
+// slot too. Rows of players in the lineup say where (showLineupPlayers()).
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -31,6 +36,15 @@ public:
     // the order of the player database, in either direction. The column's heading ends in a
     // marker, "▲" while it runs from A or the lowest rating, "▼" from Я or the highest.
     void sortByColumn(int column);
+    // Marks the rows of players who stand in the lineup window's player slots: a tick in the name
+    // cell, and on every cell of the row a tooltip and accessible description saying where ("в
+    // составе: G1, резерв 4"). The other rows stay as they are. Runs as the window fills and
+    // sorts, and when the lineup's players change.
+    void showLineupPlayers();
+    // Picks the player of grid row `row` for the lineup window; a row without a player picks
+    // nobody.
+    void pickRow(int row);
+
     // The column the players are sorted by, or -1 while they are in file order.
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -42,13 +56,25 @@ protected:
 private:
     void fillRow(int row, int entry);
     void setHeadings();
+    // The player-table entry of grid row `row`, or 0 when the row shows nobody.
+    int entryOfRow(int row) const;
+    bool gridEvent(QObject *watched, QEvent *event);
+    void startDrag(int row);
+    // The tick in the name cell of a player in the lineup, made when first shown.
+    QIcon inLineupIcon();
 
     std::vector<int> m_shown; // the player-table entries shown, in file order
     std::vector<int> m_order; // the same, in the order of the rows
     int m_pressedHeading = -1; // the heading column a left button went down on
+    int m_pressedRow = -1; // the player row a left button went down on, to drag
+    QPoint m_pressedAt;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QCollator m_names;
+    QIcon m_inLineup;
 };
 
 extern TForm2 *Form2;
+
+// What a roster row carries when dragged: its player list item, as UTF-8.
+inline constexpr char kPlayerMimeType[] = "application/x-quindle-player";

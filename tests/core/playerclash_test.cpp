@@ -103,5 +103,27 @@ TEST(PlayerClash, NotesNameTheOtherSlotsAsTheWindowDoes)
         EXPECT_EQ(clashNote(c.others), c.note);
 }
 
+TEST(PlayerClash, TheRosterTellsWhereAPlayerStands)
+{
+    static const struct
+    {
+        const char *name;
+        PlayerSlotTexts texts;
+        const char *item;
+        const char *note;
+    } cases[] = {
+        { "one slot", slots({ { 0, "Jones (C)" } }), "Jones (C)", "в составе: G1" },
+        { "two slots", slots({ { 0, "Jones (C)" }, { 8, "Jones (C)" } }), "Jones (C)",
+          "в составе: G1, резерв 4" },
+        { "the last slot", slots({ { 14, "Jones (C)" } }), "Jones (C)", "в составе: резерв 10" },
+        { "not in the lineup", slots({ { 0, "Smith (PG)" } }), "Jones (C)", "" },
+        { "another position", slots({ { 0, "Jones (PF)" } }), "Jones (C)", "" },
+        { "a name typed alone", slots({ { 0, "Jones" } }), "Jones (C)", "" },
+        { "an empty item in no slot", slots({}, "игрок"), " ()", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lineupNote(c.texts, c.item), c.note) << c.name;
+}
+
 } // namespace
 } // namespace quindle

@@ -6,33 +6,20 @@
 #include "core/cp1251.h"
 #include "ui/toolkit/wincombobox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 #include <map>
 
 using namespace uitest;
 using quindle::ui::WinComboBox;
-
-namespace {
-
-// The player lists by slot, as the window names the slots.
-const std::map<QString, int> kPlayerList = {
-    { "G1", 1 },        { "G2", 8 },        { "F1", 15 },        { "F2", 22 },
-    { "C", 29 },        { "резерв 1", 36 }, { "резерв 2", 41 },  { "резерв 3", 46 },
-    { "резерв 4", 51 }, { "резерв 5", 56 }, { "резерв 6", 61 },  { "резерв 7", 66 },
-    { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
-};
-
-QString description(QWidget *widget)
-{
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
-}
-
-} // namespace
 
 class ClashMarksTest : public QObject
 {
@@ -65,11 +52,13 @@ private slots:
     void aClashIsSavedAsItStands();
     void anOpenedLineupIsMarked();
     void itemsShowTheRatings();
+    void ratingsStandUnderTheirHeadings();
 
 private:
     TForm1 &form() { return *windows->form1; }
     WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
-    // Each slot's tooltip, for the slots that are marked.
+    // Each slot's tooltip, for the slots that are marked. A name typed by hand is stale too (see
+    // stalemarks_test.cpp), and only such a slot's tooltip tells without a clash.
     std::map<QString, QString> marks()
     {
         std::map<QString, QString> found;
@@ -77,7 +66,7 @@ private:
             WinComboBox *box = form().ComboBox(number);
             if (box->isMarked())
                 found[name] = box->toolTip();
-            else if (!box->toolTip().isEmpty())
+            else if (!box->toolTip().isEmpty() && !box->isStale())
                 found[name] = "unmarked, yet: " + box->toolTip();
             // The mark is what a screen reader tells about the box.
             if (description(box) != box->toolTip())
@@ -154,10 +143,10 @@ void ClashMarksTest::textsSetByTheProgramAreMarkedWhenAsked()
         slot(name)->setText("Cy (SF)");
     slot("G1")->setText(QString()); // empty texts never clash
     slot("G2")->setText(QString());
-    form().updateClashMarks();
+    form().updatePlayerMarks();
     QCOMPARE(marks(), (Marks { { "F2", "также: резерв 7" }, { "резерв 7", "также: F2" } }));
     slot("F2")->setText("игрок");
-    form().updateClashMarks();
+    form().updatePlayerMarks();
     QCOMPARE(marks(), Marks {});
 }
 
@@ -200,10 +189,12 @@ void ClashMarksTest::itemsShowTheRatings()
 {
     // Ann's ratings run from 10 to 22, Bob's from 60, Cy's from 80.
     auto table = [](const QStringList &ratings) {
-        return "<table cellspacing=\"0\" cellpadding=\"2\"><tr><td>пас</td><td>дрб</td><td>1х</td>"
-               "<td>2х</td><td>3х</td><td>отб</td><td>блк</td><td>пдб</td><td>скр</td><td>внс</td>"
-               "<td>мщн</td><td>фрм</td><td>мрл</td></tr><tr><td>"
-            + ratings.join("</td><td>") + "</td></tr></table>";
+        const QString cell = "<td align=\"center\">";
+        return "<table cellspacing=\"0\" cellpadding=\"3\"><tr>" + cell
+            + QStringList { "пас", "дрб", "1х",  "2х",  "3х",  "отб", "блк",
+                            "пдб", "скр", "внс", "мщн", "фрм", "мрл" }
+                  .join("</td>" + cell)
+            + "</td></tr><tr>" + cell + ratings.join("</td>" + cell) + "</td></tr></table>";
     };
     auto from = [](int first) {
         QStringList ratings;
@@ -224,6 +215,31 @@ void ClashMarksTest::itemsShowTheRatings()
     negative[1] = "0";
     QCOMPARE(slot("резерв 10")->itemText(1), "Минус (C)");
     QCOMPARE(slot("резерв 10")->itemData(1, Qt::ToolTipRole).toString(), table(negative));
+}
+
+// As the tooltip lays the table out, in the window's font: each rating's middle under its
+// heading's, whichever of the two is wider.
+void ClashMarksTest::ratingsStandUnderTheirHeadings()
+{
+    typeInto(form().ComboBox(156), "BOS"); // a negative rating and a 0 among two-digit ones
+    QTextDocument tip;
+    tip.setDefaultFont(form().font());
+    tip.setHtml(slot("G1")->itemData(1, Qt::ToolTipRole).toString());
+    tip.documentLayout(); // lays it out
+    auto *table = qobject_cast<QTextTable *>(tip.rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 13);
+    const auto middle = [&](int row, int column) {
+        const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+        return block.layout()->position().x()
+            + block.layout()->lineAt(0).naturalTextRect().center().x();
+    };
+    for (int column = 0; column < 13; ++column)
+        QVERIFY2(qAbs(middle(0, column) - middle(1, column)) <= 1,
+                 qPrintable(QStringLiteral("column %1: %2 against %3")
+                                .arg(column)
+                                .arg(middle(1, column))
+                                .arg(middle(0, column))));
 }
 
 QTEST_MAIN(ClashMarksTest)

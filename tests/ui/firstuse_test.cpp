@@ -35,13 +35,14 @@ struct Kind
 const QStringList kRoles { QStringLiteral("атака"), QStringLiteral("защита"),
                            QStringLiteral("центр") };
 
-Kind listKind(const QString &text, bool marked)
+Kind listKind(const QString &text, bool marked, bool stale = false)
 {
     return { QSize(100, 21),
              [=](QWidget *parent) -> QWidget * {
                  auto *box = new WinComboBox(kRoles, parent);
                  box->setText(text);
                  box->setMarked(marked);
+                 box->setStale(stale);
                  return box;
              },
              [](QWidget *box) { static_cast<WinComboBox *>(box)->lineEdit(); } };
@@ -94,9 +95,9 @@ void wheel(QWindow *window, QPoint at, int steps)
     QApplication::sendEvent(target, &event);
 }
 
-// A double click as a mouse gives it: each press and release comes on its own, the event loop
-// running between them.
-void slowDoubleClick(QWindow *window, QPoint at)
+// `clicks` clicks in a row as a mouse gives them: each press and release comes on its own, the
+// event loop running between them.
+void slowClicks(QWindow *window, QPoint at, int clicks)
 {
     const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, int after) {
         QTest::lastMouseTimestamp += after;
@@ -104,10 +105,10 @@ void slowDoubleClick(QWindow *window, QPoint at)
                             type, Qt::NoModifier, QTest::lastMouseTimestamp);
         QTest::qWait(20);
     };
-    send(QEvent::MouseButtonPress, Qt::LeftButton, 1);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
-    send(QEvent::MouseButtonPress, Qt::LeftButton, 60);
-    send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
+    for (int n = 0; n < clicks; ++n) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton, n == 0 ? 1 : 60);
+        send(QEvent::MouseButtonRelease, Qt::NoButton, 40);
+    }
     // No double click with what follows.
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
@@ -197,6 +198,8 @@ void FirstUseTest::firstUseEndsAsOnAMadeBox_data()
         { "list, an item", listKind(QStringLiteral("защита"), false) },
         { "list, no item", listKind(QStringLiteral("роль"), false) },
         { "marked list", listKind(QStringLiteral("защита"), true) },
+        { "stale list", listKind(QStringLiteral("Ушедший (C)"), false, true) },
+        { "stale and marked list", listKind(QStringLiteral("Ушедший (C)"), true, true) },
         { "edit box, centred", editKind(QStringLiteral("-100"), Qt::AlignCenter, QSize(41, 21)) },
         { "edit box, left", editKind(QStringLiteral("Ли -1 ab"), Qt::AlignLeft, QSize(100, 21)) },
         { "log", logKind() },
@@ -219,7 +222,15 @@ void FirstUseTest::firstUseEndsAsOnAMadeBox_data()
         });
     for (const int x : { 8, 20 })
         uses.emplace_back(QStringLiteral("double click at %1, the loop running between").arg(x),
-                          [=](QWindow *w, QPoint box) { slowDoubleClick(w, box + QPoint(x, 10)); });
+                          [=](QWindow *w, QPoint box) { slowClicks(w, box + QPoint(x, 10), 2); });
+    for (const int x : { 8, 20 })
+        uses.emplace_back(QStringLiteral("triple click at %1").arg(x), [=](QWindow *w, QPoint box) {
+            QTest::mouseDClick(w, Qt::LeftButton, {}, box + QPoint(x, 10));
+            QTest::mouseClick(w, Qt::LeftButton, {}, box + QPoint(x, 10));
+        });
+    for (const int x : { 8, 20 })
+        uses.emplace_back(QStringLiteral("triple click at %1, the loop running between").arg(x),
+                          [=](QWindow *w, QPoint box) { slowClicks(w, box + QPoint(x, 10), 3); });
     uses.emplace_back(QStringLiteral("drag to the start"), [](QWindow *w, QPoint box) {
         QTest::mousePress(w, Qt::LeftButton, {}, box + QPoint(30, 10));
         QTest::mouseMove(w, box + QPoint(1, 10));

@@ -12,6 +12,7 @@
 #include "ui/toolkit/logbox.h"
 #include "ui/toolkit/wincombobox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,24 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace uitest {
+
+// The lineup window's player lists by slot, as the window names the slots.
+inline const std::map<QString, int> kPlayerList = {
+    { "G1", 1 },        { "G2", 8 },        { "F1", 15 },        { "F2", 22 },
+    { "C", 29 },        { "резерв 1", 36 }, { "резерв 2", 41 },  { "резерв 3", 46 },
+    { "резерв 4", 51 }, { "резерв 5", 56 }, { "резерв 6", 61 },  { "резерв 7", 66 },
+    { "резерв 8", 71 }, { "резерв 9", 76 }, { "резерв 10", 81 },
+};
+
+// What a screen reader is told about a widget beyond its name and value.
+inline QString description(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
 
 // Makes a temporary folder the working directory for as long as it lives.
 class WorkFolder

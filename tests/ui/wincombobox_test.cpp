@@ -1,5 +1,7 @@
 #include "ui/toolkit/wincombobox.h"
 
+#include "ui/toolkit/fonts.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -171,6 +173,11 @@ private slots:
     void clearListEmptiesTheBox();
     void itemToolTipsGoWithTheirItems();
     void markOnlyPaints();
+    void staleLineOnlyPaints();
+    void choosingFromElsewhere_data();
+    void choosingFromElsewhere();
+    void dropDownShowsItsWidestItemWhole_data();
+    void dropDownShowsItsWidestItemWhole();
     void wheelChangesOnlyTheFocusedBox();
 };
 
@@ -769,6 +776,104 @@ void WinComboBoxTest::markOnlyPaints()
     QVERIFY(!club.box->isMarked());
     QCOMPARE(club.box->grab().toImage(), plain);
     QCOMPARE(club.changes.count(), 0);
+}
+
+void WinComboBoxTest::staleLineOnlyPaints()
+{
+    ClubWindow club;
+    club.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&club.window));
+    club.box->setText("ATL");
+    const QImage plain = club.box->grab().toImage();
+    club.box->setStale(true);
+    QVERIFY(club.box->isStale());
+    const QImage stale = club.box->grab().toImage();
+    // The line in the stale colour, under the text; the frame as it was.
+    int lined = 0;
+    for (int y = 0; y < stale.height(); ++y)
+        for (int x = 0; x < stale.width(); ++x)
+            lined += stale.pixelColor(x, y) == QColor(0, 64, 208) ? 1 : 0;
+    QVERIFY2(lined >= stale.width() / 2, qPrintable(QString::number(lined)));
+    QCOMPARE(stale.pixel(0, 0), plain.pixel(0, 0));
+    QCOMPARE(club.box->lineEdit()->palette().color(QPalette::Text),
+             club.window.palette().color(QPalette::Text));
+    club.box->setStale(false);
+    QCOMPARE(club.box->grab().toImage(), plain);
+    QCOMPARE(club.box->text(), "ATL");
+    QCOMPARE(club.changes.count(), 0);
+}
+
+void WinComboBoxTest::choosingFromElsewhere_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("item");
+    QTest::newRow("an item") << "BOS" << 1;
+    QTest::newRow("the item already there") << "ATL" << 0;
+    QTest::newRow("no item") << "Bos" << -1;
+}
+
+// As a choice in the drop-down: the text, its item, the whole text selected, one notification.
+void WinComboBoxTest::choosingFromElsewhere()
+{
+    QFETCH(QString, text);
+    QFETCH(int, item);
+    ClubWindow club;
+    club.box->setText("ATL");
+    club.box->lineEdit()->setCursorPosition(1);
+    club.box->choose(text);
+    QCOMPARE(club.box->text(), text);
+    QCOMPARE(club.box->itemIndex(), item);
+    QCOMPARE(club.selected(), text);
+    QCOMPARE(club.box->lineEdit()->cursorPosition(), 0);
+    QCOMPARE(club.changes.count(), 1);
+}
+
+void WinComboBoxTest::dropDownShowsItsWidestItemWhole_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wider");
+    const QStringList roles
+        = { "финишер", "шутер 2", "шутер 3", "шутер 2-3", "растягивающий", "плэймейкер" };
+    QTest::newRow("a 65-pixel role list") << roles << 65 << true;
+    QStringList many;
+    for (int n = 0; n < 15; ++n)
+        many.append(QStringLiteral("Длиннофамильный Игрок %1 (PG)").arg(n));
+    QTest::newRow("a player list that scrolls") << many << 136 << true;
+    QTest::newRow("items that fit") << QStringList { "ПБ", "1", "2" } << 65 << false;
+}
+
+// Every item shows whole in the drop-down, as in a Windows list that is given the width; where
+// they fit, the drop-down is as wide as its box.
+void WinComboBoxTest::dropDownShowsItsWidestItemWhole()
+{
+    QFETCH(QStringList, items);
+    QFETCH(int, width);
+    QFETCH(bool, wider);
+    QWidget window;
+    window.setFont(quindle::ui::windowFont());
+    auto *box = new WinComboBox(items, &window);
+    box->setGeometry(10, 10, width, 21);
+    window.resize(300, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QCOMPARE(view->window()->width() > width, wider);
+    QVERIFY(view->window()->width() >= width);
+    const QFontMetrics metrics(view->font());
+    for (int n = 0; n < items.size(); ++n) {
+        const QModelIndex index = view->model()->index(n, 0);
+        view->scrollTo(index);
+        const QRect shown = view->visualRect(index) & view->viewport()->rect();
+        QVERIFY2(shown.width() >= metrics.horizontalAdvance(items[n]) + 2,
+                 qPrintable(QStringLiteral("%1: %2 shown of %3")
+                                .arg(items[n])
+                                .arg(shown.width())
+                                .arg(metrics.horizontalAdvance(items[n]))));
+    }
+    box->hidePopup();
 }
 
 void WinComboBoxTest::wheelChangesOnlyTheFocusedBox()

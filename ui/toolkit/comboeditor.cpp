@@ -94,6 +94,15 @@ protected:
             m_box->applyMark();
     }
 
+    void paintEvent(QPaintEvent *event) override
+    {
+        OneLineEdit::paintEvent(event);
+        if (m_box->isStale()) {
+            QPainter painter(this);
+            paintStaleLine(painter, rect());
+        }
+    }
+
 private:
     ComboEditor *m_box;
 };
@@ -207,8 +216,21 @@ void ComboEditor::clearList()
     m_edit->setText(QString());
 }
 
+void ComboEditor::choose(const QString &text)
+{
+    takeChoice(text, findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 void ComboEditor::showPopup()
 {
+    // The list's frame and, where the list scrolls, its scroll bar beside the widest item. The
+    // drop-down takes the larger of its box's width and the list's least width.
+    QAbstractItemView *list = view();
+    const bool scrolls = count() > maxVisibleItems();
+    const int widest = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth()
+        + (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0);
+    list->setMinimumWidth(widest);
+
     const EditState kept = EditState::of(m_edit);
     // The drop-down marks QComboBox's current item, which is brought up to date only here.
     if (currentIndex() != m_itemIndex) {
@@ -262,6 +284,35 @@ void ComboEditor::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         paintMarkFrame(painter, rect());
     }
+}
+
+QColor ComboEditor::staleColor()
+{
+    // A blue that stands out on white beside the mark's red, also to an eye that tells red and
+    // green apart poorly.
+    return QColor(0, 64, 208);
+}
+
+void ComboEditor::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    m_edit->update();
+}
+
+void ComboEditor::paintStaleLine(QPainter &painter, const QRect &field)
+{
+    // Two pixels high, rising and falling every two pixels, on the field's last rows, below the
+    // text's baseline.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(staleColor(), 0));
+    QPolygon line;
+    for (int x = field.left() + 1, n = 0; x <= field.right() - 1; x += 2, ++n)
+        line << QPoint(x, n % 2 == 0 ? field.bottom() : field.bottom() - 2);
+    painter.drawPolyline(line);
+    painter.restore();
 }
 
 void ComboEditor::paintMarkFrame(QPainter &painter, const QRect &box)
@@ -390,11 +441,15 @@ void ComboEditor::takeEditedText()
 
 void ComboEditor::takeChosenItem(int index)
 {
-    const QString item = itemText(index);
-    if (m_edit->text() != item)
-        m_edit->setText(item);
+    takeChoice(itemText(index), index);
+}
+
+void ComboEditor::takeChoice(const QString &text, int index)
+{
+    if (m_edit->text() != text)
+        m_edit->setText(text);
     // All selected, the caret at the start, so that a long item shows its beginning.
-    m_edit->setSelection(item.size(), -item.size());
+    m_edit->setSelection(text.size(), -text.size());
     m_itemIndex = index;
     emit changed();
 }

@@ -42,7 +42,12 @@ public:
     void addItem(const QString &item);
     // Removes every item and empties the text; no item is selected.
     void clearList();
+    // A choice the user made elsewhere (a player picked in another window), taken as a choice
+    // in the drop-down: the first item equal to `text` is chosen, or else the text stands as
+    // typed; the whole text is selected and changed() is emitted.
+    void choose(const QString &text);
 
+    // The drop-down is at least as wide as its widest item, as a Windows list may be.
     void showPopup() override;
 
     // A marked box has a frame and text in the mark colour; the mark only paints.
@@ -51,6 +56,15 @@ public:
     static QColor markColor();
     // The frame of a marked box, painted over the box's own, whose rectangle is `box`.
     static void paintMarkFrame(QPainter &painter, const QRect &box);
+
+    // A stale box has a zig-zag line along the bottom of its edit field in the stale colour, as
+    // a misspelt word has: told apart from the mark by its shape, and shown with it when both
+    // hold. It only paints.
+    void setStale(bool stale);
+    bool isStale() const { return m_stale; }
+    static QColor staleColor();
+    // The line, along the bottom of the edit field `field`.
+    static void paintStaleLine(QPainter &painter, const QRect &field);
 
 signals:
     // The user changed the text, as told above.
@@ -87,6 +101,7 @@ private:
     void stepItem(int step);
     void takeEditedText();
     void takeChosenItem(int index);
+    void takeChoice(const QString &text, int index);
     void markItemInList();
     void insertAtEnd(const QStringList &items, const QStringList &toolTips);
 
@@ -95,6 +110,7 @@ private:
     bool m_listWatched = false;
     EditState m_inList; // the edit field as typing into the open drop-down left it
     bool m_marked = false;
+    bool m_stale = false;
 };
 
 } // namespace quindle::ui

@@ -33,11 +33,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonPress)
+        if (event->type() != QEvent::MouseButtonPress
+            && event->type() != QEvent::MouseButtonDblClick)
             return false;
-        // Only the next press can be the second.
+        // Only the next press can be the second. Where the window gave it as a double click of
+        // its own (the event loop ran between the clicks), the editor has it as one already, and
+        // the press after it is a third.
         watched->removeEventFilter(this);
         deleteLater();
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return false;
         const auto *press = static_cast<QMouseEvent *>(event);
         const QStyleHints *hints = QGuiApplication::styleHints();
         const QPointF moved = press->globalPosition() - m_at;

@@ -62,10 +62,8 @@ bool errorBoxOpen()
     return openBoxes > 0;
 }
 
-void showErrorBox(const QString &message)
+int execModalBox(QMessageBox &box)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(QApplication::applicationFilePath()),
-                    errorBoxMessage(message), QMessageBox::Ok);
     DropRefuser refuser;
     qApp->installEventFilter(&refuser);
     struct Counted
@@ -73,7 +71,14 @@ void showErrorBox(const QString &message)
         Counted() { ++openBoxes; }
         ~Counted() { --openBoxes; }
     } counted;
-    box.exec();
+    return box.exec();
+}
+
+void showErrorBox(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(QApplication::applicationFilePath()),
+                    errorBoxMessage(message), QMessageBox::Ok);
+    execModalBox(box);
 }
 
 } // namespace quindle::ui

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+class QMessageBox;
 class QWidget;
 
 namespace quindle::ui {
@@ -21,9 +22,14 @@ QString errorBoxMessage(const QString &message);
 // and returns when the user has confirmed it.
 void showErrorBox(const QString &message);
 
-// Whether an error box is open. While one is, the windows take no input, and what reaches them
-// all the same (a file dropped from another program, an open queued before the box) is ignored.
+// Whether an error box (or another box shown by execModalBox()) is open. While one is, the
+// windows take no input, and what reaches them all the same (a file dropped from another
+// program, an open queued before the box) is ignored.
 bool errorBoxOpen();
+
+// Shows `box` modal as the error box is shown, with drops refused while it is open, and returns
+// what its exec() returns.
+int execModalBox(QMessageBox &box);
 
 // What the error box says for `error`: its message, and "Out of memory" where memory ran out
 // (the runtime's own text for that is the class name "std::bad_alloc").

@@ -54,6 +54,7 @@ ComboEditor *WinComboBox::editor()
     }
     m_editor->setText(m_text);
     m_editor->setMarked(m_marked);
+    m_editor->setStale(m_stale);
     m_items.clear();
     m_toolTips.clear();
     m_text.clear();
@@ -134,6 +135,11 @@ void WinComboBox::clearList()
     setText(QString());
 }
 
+void WinComboBox::choose(const QString &text)
+{
+    editor()->choose(text);
+}
+
 int WinComboBox::count() const
 {
     return m_editor ? m_editor->count() : int(m_items.size());
@@ -164,6 +170,17 @@ void WinComboBox::setMarked(bool marked)
     m_marked = marked;
     if (m_editor)
         m_editor->setMarked(marked);
+    else
+        update();
+}
+
+void WinComboBox::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    if (m_editor)
+        m_editor->setStale(stale);
     else
         update();
 }
@@ -289,6 +306,8 @@ void WinComboBox::paintField(QPainter &painter, const QRect &field)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     if (!m_text.isEmpty())
         paintText(painter, field);
+    if (m_stale)
+        ComboEditor::paintStaleLine(painter, field);
 }
 
 namespace {
@@ -300,6 +319,7 @@ struct ClosedLook
     uint state;
     qint64 palette;
     bool marked;
+    bool stale;
     qreal ratio;
     QPoint shift; // in 64ths of a device pixel
     QString text;
@@ -310,8 +330,8 @@ struct ClosedLook
 size_t qHash(const ClosedLook &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.font, look.size.width(), look.size.height(), look.state,
-                      look.palette, look.marked, look.ratio, look.shift.x(), look.shift.y(),
-                      look.text);
+                      look.palette, look.marked, look.stale, look.ratio, look.shift.x(),
+                      look.shift.y(), look.text);
 }
 
 // What is kept of a look: its field's device pixels, and where they start from the box's origin.
@@ -379,6 +399,7 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
                             uint(box.state),
                             palette().cacheKey(),
                             m_marked,
+                            m_stale,
                             ratio,
                             shift,
                             m_text };
@@ -593,7 +614,9 @@ void WinComboBox::dragEnterEvent(QDragEnterEvent *event)
     QDragEnterEvent passed(edit->mapFrom(this, event->position().toPoint()),
                            event->possibleActions(), event->mimeData(), event->buttons(),
                            event->modifiers());
-    QApplication::sendEvent(edit, &passed);
+    // Straight to the edit field: sent, a drag event would go to the drag's target, which may be
+    // this box, and what the edit field leaves goes up to the window from here.
+    static_cast<QObject *>(edit)->event(&passed);
     event->setDropAction(passed.dropAction());
     event->setAccepted(passed.isAccepted());
 }
@@ -603,7 +626,7 @@ void WinComboBox::dropEvent(QDropEvent *event)
     QLineEdit *edit = lineEdit();
     QDropEvent passed(edit->mapFrom(this, event->position()), event->possibleActions(),
                       event->mimeData(), event->buttons(), event->modifiers());
-    QApplication::sendEvent(edit, &passed);
+    static_cast<QObject *>(edit)->event(&passed);
     event->setDropAction(passed.dropAction());
     event->setAccepted(passed.isAccepted());
 }

@@ -54,8 +54,10 @@ class ComboEditor;
 // A screen reader speaks the box by its accessible name and its text as the value.
 //
 // A box can be marked, to draw the eye to its text (the same player in two slots): it then has a
-// frame and text in the mark colour. The mark only paints; the text, the items and the signals
-// are untouched, and an unmarked box looks exactly as one never marked.
+// frame and text in the mark colour. A box can be stale too (a player who has left the club): a
+// zig-zag line in the stale colour runs along the bottom of its edit field. Both may hold at
+// once. They only paint; the text, the items and the signals are untouched, and a box without
+// them looks exactly as one that never had them.
 //
 //
 // Listen to changed() and read text() and itemIndex().
@@ -98,6 +100,10 @@ public:
     void addItem(const QString &item);
     // Removes every item and empties the text; no item is selected.
     void clearList();
+    // The user's choice made outside the box (a player picked in another window), taken as a
+    // choice in the drop-down: the first item equal to `text` is chosen, or else the text stands
+    // as typed; the whole text is selected and changed() is emitted. Makes the editor.
+    void choose(const QString &text);
 
     int count() const;
     QString itemText(int index) const;
@@ -106,6 +112,8 @@ public:
 
     void setMarked(bool marked);
     bool isMarked() const { return m_marked; }
+    void setStale(bool stale);
+    bool isStale() const { return m_stale; }
 
     // The edit field and the drop-down's list; asking for either makes them.
     QLineEdit *lineEdit();
@@ -165,6 +173,7 @@ private:
     QStringList m_toolTips; // item k's at k, or none at all
     QString m_text;
     bool m_marked = false;
+    bool m_stale = false;
     // Whether the box has the focus without its editor, and its caret, shown or not as it blinks.
     bool m_closedFocus = false;
     bool m_caretShown = false;

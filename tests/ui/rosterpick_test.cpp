@@ -1,0 +1,293 @@
+// Players picked from the roster window: a double click or Enter on a row puts the player into
+// the lineup's player slot that last had the focus, a row dragged goes onto any player slot, and
+// the roster tells who is in the lineup and where.
+
+#include "uitest.h"
+
+#include "ui/toolkit/wincombobox.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <map>
+
+using namespace uitest;
+using quindle::ui::WinComboBox;
+
+namespace {
+
+// What the roster tells of each row that shows a player in the lineup: the name, and where.
+using Told = std::map<QString, QString>;
+
+} // namespace
+
+class RosterPickTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QAccessible::setActive(true);
+        folder = std::make_unique<WorkFolder>();
+        folder->writeDatabase(row("Ann", "ATL", "PG", 10) + row("Bob", "ATL", "C", 60)
+                              + row("Cy", "ATL", "SF", 80) + row("Dan", "BOS", "PF", 40));
+        windows = std::make_unique<Windows>();
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        typeInto(form().ComboBox(156), "ATL");
+        QTest::mouseClick(form().Button1, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&roster()));
+    }
+    void cleanup()
+    {
+        windows.reset();
+        folder.reset();
+    }
+
+    void aRowGoesIntoTheSlotLastFocused_data();
+    void aRowGoesIntoTheSlotLastFocused();
+    void marksFollowAPick();
+    void aRowDraggedGoesOntoAnyPlayerSlot();
+    void theRosterTellsWhoIsInTheLineup();
+    void rowsOfOtherPlayersLookAsBefore();
+
+private:
+    TForm1 &form() { return *windows->form1; }
+    TForm2 &roster() { return *windows->form2; }
+    QTableWidget *grid() { return roster().StringGrid1; }
+    WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
+    QPoint rowCentre(int row)
+    {
+        return grid()->visualRect(grid()->model()->index(row, 0)).center();
+    }
+    // A double click on a row's name, through the window as the system gives it.
+    void doubleClickRow(int row)
+    {
+        QTest::mouseDClick(roster().windowHandle(), Qt::LeftButton, {},
+                           grid()->viewport()->mapTo(&roster(), rowCentre(row)));
+    }
+    // Focuses a slot of the lineup window as a click does, the window coming to the front.
+    void focusSlot(QWidget *slot)
+    {
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        slot->setFocus(Qt::MouseFocusReason);
+    }
+    int rowOf(const QString &name)
+    {
+        for (int row = 1; row < grid()->rowCount(); ++row)
+            if (grid()->item(row, 0)->text() == name)
+                return row;
+        return -1;
+    }
+    // Every row's name with what its cells tell, for the rows that tell anything; a cell that
+    // tells otherwise than the row's name cell, or a reader told otherwise, is shown as well.
+    Told told()
+    {
+        Told found;
+        QAccessibleTableInterface *table
+            = QAccessible::queryAccessibleInterface(grid())->tableInterface();
+        for (int row = 1; row < grid()->rowCount(); ++row) {
+            const QTableWidgetItem *name = grid()->item(row, 0);
+            QString note = name->toolTip();
+            for (int column = 0; column < grid()->columnCount(); ++column) {
+                const QString tip = grid()->item(row, column)->toolTip();
+                const QString read = table->cellAt(row, column)->text(QAccessible::Description);
+                if (tip != name->toolTip() || read != tip)
+                    note += QStringLiteral(" / column %1: %2, read %3").arg(column).arg(tip, read);
+            }
+            // The tick in the name cell, exactly where the row tells.
+            if (name->icon().isNull() != name->toolTip().isEmpty())
+                note += " / tick: " + QString(name->icon().isNull() ? "none" : "shown");
+            if (!note.isEmpty())
+                found[name->text()] = note;
+        }
+        return found;
+    }
+    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<Windows> windows;
+};
+
+void RosterPickTest::aRowGoesIntoTheSlotLastFocused_data()
+{
+    QTest::addColumn<QString>("focused"); // the slot focused before, or none
+    QTest::addColumn<bool>("enter"); // Enter on the row, or a double click
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("into");
+    QTest::newRow("no slot focused: G1, double click") << "" << false << "Bob"
+                                                       << "G1";
+    QTest::newRow("no slot focused: G1, Enter") << "" << true << "Cy"
+                                                << "G1";
+    QTest::newRow("резерв 4, double click") << "резерв 4" << false << "Bob"
+                                            << "резерв 4";
+    QTest::newRow("C, Enter") << "C" << true << "Ann"
+                              << "C";
+    QTest::newRow("the club list focused after F2") << "F2+club" << true << "Ann"
+                                                    << "F2";
+}
+
+void RosterPickTest::aRowGoesIntoTheSlotLastFocused()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, enter);
+    QFETCH(QString, player);
+    QFETCH(QString, into);
+    if (focused == "F2+club") {
+        focusSlot(slot("F2"));
+        form().ComboBox(156)->setFocus();
+    } else if (!focused.isEmpty()) {
+        focusSlot(slot(focused));
+    }
+    roster().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&roster()));
+
+    const int row = rowOf(player);
+    if (enter) {
+        grid()->setCurrentCell(row, 5);
+        QTest::keyClick(grid(), Qt::Key_Return);
+    } else {
+        doubleClickRow(row);
+    }
+    const QString position = grid()->item(row, 1)->text();
+    QCOMPARE(slot(into)->text(), player + " (" + position + ")");
+    // As if chosen in its drop-down: the item it was chosen from, the whole text selected.
+    QCOMPARE(slot(into)->itemIndex(), row - 1);
+    QCOMPARE(slot(into)->lineEdit()->selectedText(), slot(into)->text());
+    // The lineup window in front, the slot focused.
+    QTRY_COMPARE(QApplication::activeWindow(), &form());
+    QCOMPARE(form().focusWidget(), slot(into));
+    for (const auto &[name, number] : kPlayerList) {
+        if (name != into)
+            QVERIFY2(form().ComboBox(number)->text().isEmpty(), qPrintable(name));
+    }
+}
+
+void RosterPickTest::marksFollowAPick()
+{
+    typeInto(slot("G1"), "A");
+    focusSlot(slot("G2"));
+    roster().activateWindow();
+    doubleClickRow(rowOf("Ann"));
+    QCOMPARE(slot("G2")->text(), "Ann (PG)");
+    QVERIFY(slot("G1")->isMarked() && slot("G2")->isMarked());
+    QCOMPARE(slot("G2")->toolTip(), "также: G1");
+
+    // The roster showing another club than the lineup's: its player is stale in the slot.
+    roster().close();
+    typeInto(form().ComboBox(156), "BOS");
+    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    typeInto(form().ComboBox(156), "ATL");
+    QCOMPARE(roster().windowTitle(), "ростер BOS");
+    focusSlot(slot("F2"));
+    roster().activateWindow();
+    doubleClickRow(rowOf("Dan"));
+    QCOMPARE(slot("F2")->text(), "Dan (PF)");
+    QVERIFY(slot("F2")->isStale());
+    QCOMPARE(slot("F2")->toolTip(), "нет в клубе ATL — теперь в BOS");
+    QCOMPARE(slot("F2")->itemIndex(), -1);
+}
+
+void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
+{
+    const int row = rowOf("Bob");
+    const QPoint from = rowCentre(row);
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 0), grid()->viewport()->mapToGlobal(from),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid()->viewport(), &move);
+    // The platform here drops nowhere; the drag it was given is still there to see.
+    const auto *drag = grid()->findChild<QDrag *>();
+    QVERIFY(drag);
+    QMimeData data;
+    for (const QString &format : drag->mimeData()->formats())
+        data.setData(format, drag->mimeData()->data(format));
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, from + QPoint(30, 0));
+    QCOMPARE(grid()->item(row, 0)->text(), "Bob"); // the grid unchanged by the drag
+
+    // Dropped as the window hands a drop out: the drag enters the widget under the pointer
+    // (whoever takes it) and moves and drops where it was taken.
+    const auto dropAt = [&](QWidget *over) {
+        const QPoint at = over->mapTo(&form(), over->rect().center());
+        QWidget *target = form().childAt(at);
+        while (target != &form() && !target->acceptDrops())
+            target = target->parentWidget();
+        const QPoint local = target->mapFrom(&form(), at);
+        QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent moved(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        moved.setAccepted(enter.isAccepted());
+        QApplication::sendEvent(target, &moved);
+        if (!moved.isAccepted())
+            return false;
+        QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    };
+    QVERIFY(dropAt(slot("резерв 7")));
+    QCOMPARE(slot("резерв 7")->text(), "Bob (C)");
+    QTRY_COMPARE(QApplication::activeWindow(), &form());
+    QCOMPARE(form().focusWidget(), slot("резерв 7"));
+    QCOMPARE(told(), (Told { { "Bob", "в составе: резерв 7" } }));
+
+    // Onto a slot whose editor is made, over another player: replaced whole.
+    typeInto(slot("F1"), "C");
+    QVERIFY(dropAt(slot("F1")));
+    QCOMPARE(slot("F1")->text(), "Bob (C)");
+    QVERIFY(slot("F1")->isMarked());
+    // Nowhere else: not onto the court, nor onto another list.
+    QVERIFY(!dropAt(form().Image1));
+    QVERIFY(!dropAt(form().ComboBox(2)));
+    QCOMPARE(form().ComboBox(2)->text(), "роль");
+}
+
+void RosterPickTest::theRosterTellsWhoIsInTheLineup()
+{
+    QCOMPARE(told(), Told {});
+    typeInto(slot("G1"), "A");
+    typeInto(slot("резерв 4"), "A");
+    typeInto(slot("F1"), "C");
+    QCOMPARE(told(), (Told { { "Ann", "в составе: G1, резерв 4" }, { "Cy", "в составе: F1" } }));
+    // Sorted, each row still tells of its own player.
+    roster().sortByColumn(0);
+    roster().sortByColumn(0);
+    QCOMPARE(grid()->item(1, 0)->text(), "Cy");
+    QCOMPARE(told(), (Told { { "Ann", "в составе: G1, резерв 4" }, { "Cy", "в составе: F1" } }));
+    // Out of the lineup, a row tells nothing again.
+    typeInto(slot("резерв 4"), "B");
+    typeInto(slot("F1"), "x");
+    QCOMPARE(told(), (Told { { "Ann", "в составе: G1" }, { "Bob", "в составе: резерв 4" } }));
+    // A club choice empties the slots.
+    typeInto(form().ComboBox(156), "BOS");
+    QCOMPARE(told(), Told {});
+}
+
+// A row tells with a tick in its name cell; the rows of players not in the lineup keep every
+// pixel.
+void RosterPickTest::rowsOfOtherPlayersLookAsBefore()
+{
+    const auto rowPixels = [this](const QImage &grid, int row) {
+        QRect cells = this->grid()->visualRect(this->grid()->model()->index(row, 0));
+        cells.setRight(this->grid()->viewport()->width() - 1);
+        return grid.copy(cells);
+    };
+    grid()->setCurrentCell(-1, -1);
+    const QImage before = grid()->viewport()->grab().toImage();
+    typeInto(slot("G2"), "B");
+    const QImage after = grid()->viewport()->grab().toImage();
+    QCOMPARE(rowPixels(after, rowOf("Ann")), rowPixels(before, rowOf("Ann")));
+    QCOMPARE(rowPixels(after, rowOf("Cy")), rowPixels(before, rowOf("Cy")));
+    QVERIFY(rowPixels(after, rowOf("Bob")) != rowPixels(before, rowOf("Bob")));
+    typeInto(slot("G2"), "C");
+    const QImage back = grid()->viewport()->grab().toImage();
+    QCOMPARE(rowPixels(back, rowOf("Bob")), rowPixels(before, rowOf("Bob")));
+}
+
+QTEST_MAIN(RosterPickTest)
+#include "rosterpick_test.moc"
