@@ -20,6 +20,32 @@
 
 namespace quindle {
 
+namespace port {
+
+int lastFileOpsError()
+{
+    return errno;
+}
+
+bool nameTaken(int error)
+{
+    return error == EEXIST;
+}
+
+bool interrupted(int error)
+{
+    return error == EINTR;
+}
+
+const int kDiskFull = ENOSPC;
+
+void failSave(int error)
+{
+    throw inOutErrorFromErrno(error, false);
+}
+
+} // namespace port
+
 namespace {
 
 int systemOpen(const char *path, int flags, mode_t mode)

@@ -10,7 +10,18 @@
 
 namespace quindle::port {
 
-[[noreturn]] void failSave(int err);
+// Where a FileOps call that failed left its error: errno on POSIX; on Windows the thread's last
+// error (GetLastError, which a stand-in sets with SetLastError), Windows's own code. Each side's
+// atomicfile_*.cpp defines these.
+int lastFileOpsError();
+// Whether `error` says that the name is taken already, or that the call was interrupted and may
+// simply be made again.
+bool nameTaken(int error);
+bool interrupted(int error);
+// The error of a disk that is full.
+extern const int kDiskFull;
+// Throws the InOutError of `error`, as a save reports it.
+[[noreturn]] void failSave(int error);
 
 // The folder part of `path`, ending in its separator, or nothing for a name in the working
 // folder.
