@@ -22,6 +22,11 @@ namespace quindle {
 
 namespace port {
 
+void clearFileOpsError()
+{
+    errno = 0;
+}
+
 int lastFileOpsError()
 {
     return errno;

@@ -13,6 +13,7 @@
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <io.h>
@@ -23,9 +24,17 @@ namespace quindle {
 
 namespace port {
 
+void clearFileOpsError()
+{
+    ::SetLastError(ERROR_SUCCESS);
+    errno = 0;
+}
+
 int lastFileOpsError()
 {
-    return static_cast<int>(::GetLastError());
+    if (const DWORD error = ::GetLastError(); error != ERROR_SUCCESS)
+        return static_cast<int>(error);
+    return inOutCodeFromErrno(errno, false);
 }
 
 bool nameTaken(int error)
@@ -226,6 +235,7 @@ public:
     // drive's.
     void sync()
     {
+        port::clearFileOpsError();
         if (m_ops.fsync(m_fd) == 0)
             return;
         const int error = port::lastFileOpsError();
@@ -243,6 +253,7 @@ public:
     {
         const auto giveUp = std::chrono::steady_clock::now() + port::kHeldFor;
         for (;;) {
+            port::clearFileOpsError();
             if (m_ops.rename(m_path.c_str(), path.c_str()) == 0) {
                 m_renamed = true;
                 return;

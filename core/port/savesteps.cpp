@@ -19,6 +19,7 @@ int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mo
 {
     for (int attempt = 0;; ++attempt) {
         path = temporaryName(prefix);
+        clearFileOpsError();
         const int fd = ops.open(path.c_str(), flags, mode);
         if (fd >= 0)
             return fd;
@@ -32,6 +33,7 @@ int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mo
 void writeAll(const FileOps &ops, int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
+        clearFileOpsError();
         const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             const int err = lastFileOpsError();
@@ -48,12 +50,14 @@ void writeAll(const FileOps &ops, int fd, std::string_view bytes)
 
 void flushToDisk(const FileOps &ops, int fd)
 {
+    clearFileOpsError();
     if (ops.fsync(fd) != 0)
         failSave(lastFileOpsError());
 }
 
 void closeFile(const FileOps &ops, int &fd)
 {
+    clearFileOpsError();
     if (ops.close(std::exchange(fd, -1)) != 0)
         failSave(lastFileOpsError());
 }

@@ -11,8 +11,10 @@
 namespace quindle::port {
 
 // Where a FileOps call that failed left its error: errno on POSIX; on Windows the thread's last
-// error (GetLastError, which a stand-in sets with SetLastError), Windows's own code. Each side's
-// atomicfile_*.cpp defines these.
+// error (GetLastError), Windows's own code, or where a stand-in set only errno, the code errno
+// reads as (inOutCodeFromErrno). clearFileOpsError goes before each call, so that what is read
+// afterwards is that call's. Each side's atomicfile_*.cpp defines these.
+void clearFileOpsError();
 int lastFileOpsError();
 // Whether `error` says that the name is taken already, or that the call was interrupted and may
 // simply be made again.
