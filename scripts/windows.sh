@@ -9,7 +9,8 @@
 #
 # QUINDLE_WINDOWS_CACHE names the cache folder (default ~/.cache/quindle-windows). A built Qt
 # records the path of the toolchain file it was configured with, so that file is copied into
-# the cache and used from there.
+# the cache and used from there. Wine runs in the cache's wineprefix, or in WINEPREFIX where that
+# is set (two checkouts testing at once each want their own: a step ends its Wine session).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
