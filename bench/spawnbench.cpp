@@ -3,9 +3,15 @@
 // For each command it prints one line: the median wall time from fork to exit in milliseconds,
 // then the median and the largest peak resident size in kilobytes.
 //
-//   spawnbench RUNS command [args...] [-- command [args...]]...
+//   spawnbench RUNS [--to-output] command [args...] [-- command [args...]]...
+//
+// With --to-output, a run's time ends where the command first writes to its standard output
+// (uibench's --tell-shown: its window has been painted), or at its exit if it writes nothing;
+// the process still runs to its end, and the peak is still the whole process's. That leaves out
+// an exit that costs more than the start, as Wine's does.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,15 +29,41 @@ struct Sample
     long maxRssKb;
 };
 
+bool toOutput = false;
+
+double millisecondsSince(const timespec &start)
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec - start.tv_sec) * 1e3 + double(now.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 Sample runOnce(char **argv)
 {
+    int output[2] = { -1, -1 };
+    if (toOutput && pipe(output) != 0) {
+        std::perror("spawnbench: pipe");
+        std::exit(1);
+    }
     timespec start {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t child = fork();
     if (child == 0) {
+        if (toOutput) {
+            dup2(output[1], STDOUT_FILENO);
+            close(output[0]);
+            close(output[1]);
+        }
         execvp(argv[0], argv);
         std::perror(argv[0]);
         _exit(127);
+    }
+    double ms = 0;
+    if (toOutput) {
+        close(output[1]);
+        char byte;
+        while (read(output[0], &byte, 1) < 0 && errno == EINTR) { }
+        ms = millisecondsSince(start);
     }
     int status = 0;
     rusage usage {};
@@ -40,10 +72,10 @@ Sample runOnce(char **argv)
         std::fprintf(stderr, "spawnbench: %s failed\n", argv[0]);
         std::exit(1);
     }
-    timespec end {};
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    const double ms
-        = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+    if (toOutput)
+        close(output[0]);
+    else
+        ms = millisecondsSince(start);
     return { ms, usage.ru_maxrss };
 }
 
@@ -59,12 +91,22 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: spawnbench RUNS command [args...] [-- command [args...]]...\n");
+                     "usage: spawnbench RUNS [--to-output] command [args...] "
+                     "[-- command [args...]]...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    std::vector<char **> commands { argv + 2 };
-    for (int n = 2; n < argc; ++n) {
+    int first = 2;
+    if (std::strcmp(argv[first], "--to-output") == 0) {
+        toOutput = true;
+        ++first;
+    }
+    if (first >= argc) {
+        std::fprintf(stderr, "spawnbench: no command\n");
+        return 2;
+    }
+    std::vector<char **> commands { argv + first };
+    for (int n = first; n < argc; ++n) {
         if (std::strcmp(argv[n], "--") == 0) {
             argv[n] = nullptr;
             commands.push_back(argv + n + 1);

@@ -1,6 +1,8 @@
 // The windows' figures, with the windows created through the program's own code (ui/program.h).
 //
 //   uibench startup    the program until its lineup window has been painted once, then its exit
+//                      (with --tell-shown after the mode, startup, empty and lists write "shown"
+//                      on the standard output as the window has been painted)
 //   uibench empty      the same for an empty window: the floor the toolkit sets
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
@@ -53,6 +55,10 @@ using namespace quindle;
 
 namespace {
 
+// With --tell-shown, the start-up modes write "shown" on the standard output once the window
+// has been painted, before they exit (spawnbench --to-output stops its clock there).
+bool tellShown = false;
+
 // Counts the paint events of one window; the first one can end the event loop. The exit is
 // posted, so the rest of that paint (the children, the flush to the screen) completes first.
 class PaintWatch : public QObject
@@ -73,7 +79,15 @@ protected:
         if (event->type() == QEvent::Paint && m_isTarget(watched)) {
             if (++paints == 1 && m_exitOnFirst)
                 QMetaObject::invokeMethod(
-                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                    qApp,
+                    [] {
+                        if (tellShown) {
+                            std::fputs("shown\n", stdout);
+                            std::fflush(stdout);
+                        }
+                        QCoreApplication::exit(0);
+                    },
+                    Qt::QueuedConnection);
         }
         return false;
     }
@@ -609,6 +623,7 @@ int soak(int actions)
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    tellShown = argc > 2 && QByteArray(argv[2]) == "--tell-shown";
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     if (mode == "startup")
@@ -623,6 +638,7 @@ int main(int argc, char *argv[])
         return soak(argc > 2 ? std::atoi(argv[2]) : 5000);
     if (mode == "pictures" && argc > 2)
         return pictures(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: uibench startup|empty|lists|interact|soak [N]|pictures DIR\n");
+    std::fprintf(stderr, "usage: uibench startup|empty|lists [--tell-shown]|interact|soak [N]|"
+                         "pictures DIR\n");
     return 2;
 }

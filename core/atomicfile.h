@@ -9,7 +9,9 @@ namespace quindle {
 
 // The system calls a save makes to check the former file and once the new content exists.
 // Tests and fault injection replace them to make any one of them fail; the program uses the
-// defaults. Each returns -1 with errno set on failure; descriptors are the C runtime's, paths
+// defaults. Each returns -1 on failure, with errno set; on Windows the system's calls set the
+// thread's last error instead, which the save reports as Windows's own code (a stand-in may set
+// either: errno is read where it set no last error); descriptors are the C runtime's, paths
 // UTF-8. On Windows, open makes the file with CreateFileW, fsync is FlushFileBuffers, rename is
 // MoveFileExW with replace and write-through, and link, chmod, chown and mayWrite are never
 // called.
@@ -50,11 +52,16 @@ struct FileOps
 // folder, a symbolic link at `path` is replaced by a plain file, and other hard links to the
 // former file keep the former content. A new file gets 0666 less the umask.
 //
-// On Windows (atomicfile_windows.cpp) the content is written under the temporary name from the
-// start, and a read-only former file is refused as one the user may not write (5); the new file
-// takes the folder's permissions. A former file that another program holds open is tried again
-// for under a second, then RuntimeError "The file <path> is in use by another program and could
-// not be replaced" is thrown; the former file stays whole and the temporary one is removed.
+// On Windows (atomicfile_windows.cpp) every code is Windows's own (32 a sharing violation, 21 a
+// drive not ready, ...). The content is written under the temporary name from the start and a
+// read-only former file is refused as one the user may not write (5); the new file takes the
+// folder's permissions and keeps the former file's hidden and system attributes. A drive that
+// cannot flush (ERROR_INVALID_FUNCTION) is saved to without the flush. A file that another
+// program holds open (a sharing or lock violation) is tried again for under a second, then
+// InOutError "The file <path> is in use by another program and could not be replaced: I/O error
+// 32" is thrown, or, where the program holds the save's own new file, "The temporary file <name>
+// of the save of <path> is in use by another program: I/O error 32"; the former file stays whole
+// and the temporary one is removed where it can be. Access denied is reported at once.
 //
 // A former file that is gone by the time it is checked (another program's rename replacing it,
 // which on some file systems is a removal and a rename) is no former file: the save goes on as

@@ -18,7 +18,9 @@ public:
 
 // A file could not be opened, read, written or closed. code() is the platform's error code
 // that the message is built from: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 112 disk full, anything else the system's own error number.
+// 5 access denied, 112 disk full, anything else the system's own error number. On Windows it
+// is always Windows's own code (32 a sharing violation, 21 a drive not ready, 64 a network name
+// no longer available, ...).
 class InOutError : public RuntimeError
 {
 public:

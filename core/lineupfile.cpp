@@ -57,8 +57,8 @@ std::string characterName(std::string_view club, std::size_t at)
     return "the character '" + std::string(1, club[at]) + "'";
 }
 
-// The club text names a file in the working directory, never one in another folder, and one
-// the file system can hold.
+// The club text names a file in the working directory, never one in another folder or a
+// device, and one the file system can hold.
 void checkClubName(std::string_view club)
 {
     if (const std::size_t at = port::forbiddenInFileName(club); at != std::string_view::npos) {
@@ -70,6 +70,10 @@ void checkClubName(std::string_view club)
                            + characterName(club, at)
                            + ", which a file name may not hold; the lineup was not saved");
     }
+    if (const std::string name = lineupFileName(club); port::namesDevice(name))
+        throw RuntimeError("The club name \"" + quotedInput(club) + "\" gives the file name "
+                           + quotedInput(name)
+                           + ", which the system keeps for a device; the lineup was not saved");
     const std::size_t limit = port::longestFileName();
     const std::size_t room = limit > kFileSuffix.size() ? limit - kFileSuffix.size() : 0;
     const std::size_t length = port::fileNameLength(club);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <utility>
 
 namespace quindle {
@@ -82,7 +81,7 @@ TextReader::~TextReader()
 void TextReader::close()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        port::closeReading(m_fd);
     m_fd = -1;
 }
 
@@ -99,18 +98,16 @@ bool TextReader::readBlock()
     const std::size_t want = allowed >= kBlock ? kBlock : allowed + 1;
     const std::size_t old = m_buffer.size();
     m_buffer.resize(old + want);
-    ssize_t got;
-    do
-        got = ::read(m_fd, m_buffer.data() + old, want);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        const int err = errno;
+    std::size_t got;
+    try {
+        got = port::readSome(m_fd, m_buffer.data() + old, want);
+    } catch (...) {
         m_buffer.resize(old);
         close();
-        throwReadError(err);
+        throw;
     }
-    m_buffer.resize(old + std::size_t(got));
-    m_read += std::size_t(got);
+    m_buffer.resize(old + got);
+    m_read += got;
     if (m_read > m_limit) {
         close();
         throw RuntimeError("The file " + m_path + " is too large: more than the limit of "

@@ -7,6 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
+source "$root/scripts/readme.sh"
 quindle_install_missing
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
@@ -33,3 +34,7 @@ fuzz_seconds="${QUINDLE_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then
     "$root/scripts/fuzz.sh" "$fuzz_seconds"
 fi
+
+# How long the whole command took, into README.md.
+awk -v s="$SECONDS" 'BEGIN { printf "The whole test command took %.0f minutes (%d s) the last time it ran here.\n",
+    s / 60, s }' | readme_write test-time

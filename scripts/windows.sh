@@ -9,10 +9,12 @@
 #
 # QUINDLE_WINDOWS_CACHE names the cache folder (default ~/.cache/quindle-windows). A built Qt
 # records the path of the toolchain file it was configured with, so that file is copied into
-# the cache and used from there.
+# the cache and used from there. Wine runs in the cache's wineprefix, or in WINEPREFIX where that
+# is set (two checkouts testing at once each want their own: a step ends its Wine session).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
+source "$root/scripts/readme.sh"
 cache="$quindle_windows_cache"
 build="$root/build-windows"
 jobs="$(nproc)"
@@ -45,6 +47,32 @@ qt_source_version() {
     apt-cache showsrc qt6-base | sed -n 's/^Version: //p' | grep -m1 "^$qt_version+"
 }
 
+# How long each step took the last time it did its work on this machine, kept in the cache, and
+# README.md's sentence on it written from there.
+record_time() { # step seconds
+    mkdir -p "$cache/seconds"
+    echo "$2" >"$cache/seconds/$1"
+    local text="" step seconds what
+    for step in qt googletest build test zip; do
+        [ -e "$cache/seconds/$step" ] || continue
+        seconds="$(cat "$cache/seconds/$step")"
+        case "$step" in
+            qt) what="Qt for Windows %s (once; then it comes from the cache)" ;;
+            googletest) what="GoogleTest %s" ;;
+            build) what="the program, its $(cat "$cache/seconds/programs" 2>/dev/null) test"
+                   what="$what programs and the start-up benchmark %s" ;;
+            test) what="the tests under Wine and the black-box run %s" ;;
+            zip) what="the zip %s" ;;
+        esac
+        [ -z "$text" ] || text="$text, "
+        text="$text$(printf "$what" "$(awk -v s="$seconds" 'BEGIN {
+            if (s < 90) printf "%d_s", s; else printf "%.1f_minutes", s / 60 }')")"
+    done
+    # A figure and its unit stay on one line.
+    echo "The steps of \`scripts/windows.sh\` the last time each did its work here: $text." \
+        | fold -s -w 96 | sed 's/ *$//; s/_/ /g' | readme_write windows-times
+}
+
 install_missing() {
     quindle_install_missing
     quindle_install_missing "${quindle_windows_packages[@]}"
@@ -52,6 +80,7 @@ install_missing() {
 
 build_qt() {
     [ -e "$qt_prefix/.complete" ] && return 0
+    local started=$SECONDS
     quindle_add_source_entry
     # A build that was interrupted goes on where it stopped.
     local work="$cache/qt-build-$qt_key"
@@ -74,6 +103,7 @@ build_qt() {
     cp "$work/source/LICENSES/"*.txt "$qt_prefix/licenses/"
     rm -f "$qt_prefix/licenses/LicenseRef-Qt-Commercial.txt" # the Qt we build is not that one
     qt_source_version >"$qt_prefix/licenses/source-version"
+    record_time qt $((SECONDS - started))
     touch "$qt_prefix/.complete"
     rm -rf "$work"
 }
@@ -84,6 +114,7 @@ gtest_mark="$qt_prefix/.googletest-$gtest_version"
 
 build_googletest() {
     [ -e "$gtest_mark" ] && return 0
+    local started=$SECONDS
     local work="$cache/googletest-build"
     rm -rf "$work"
     # Installed beside Qt, where Qt's toolchain file lets a cross build find packages.
@@ -92,6 +123,7 @@ build_googletest() {
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
     cmake --build "$work" -j "$jobs"
     cmake --install "$work"
+    record_time googletest $((SECONDS - started))
     touch "$gtest_mark"
     rm -rf "$work"
 }
@@ -109,11 +141,15 @@ build_host() { # targets...
 
 build_program() {
     build_googletest
+    local started=$SECONDS
     [ -n "${QUINDLE_LINUX_BUILD:-}" ] || build_host rawpicture quindle
     (cd "$root" && QUINDLE_QT_PREFIX="$qt_prefix" QUINDLE_LINUX_BUILD="$linux_build" \
         cmake --preset windows-cross && cmake --build --preset windows-cross -j "$jobs")
     # What the user gets, and what the black-box run drives.
     x86_64-w64-mingw32-strip -o "$build/quindle.exe" "$build/exe/app/quindle.exe"
+    mkdir -p "$cache/seconds"
+    find "$build/exe/tests" -name '*_test.exe' | wc -l >"$cache/seconds/programs"
+    record_time build $((SECONDS - started))
 }
 
 # Wine's first process in a fresh wineserver starts background services that inherit the
@@ -140,7 +176,9 @@ make_zip() {
     stage="$build/zip/$name"
     rm -rf "$build/zip" && mkdir -p "$stage/licenses"
     cp "$build/quindle.exe" "$stage/"
-    sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/README.txt"
+    # With a byte-order mark, so that every Notepad reads the Russian text as UTF-8.
+    { printf '\xEF\xBB\xBF' && sed 's/$/\r/' "$root/packaging/windows/README.txt"; } \
+        >"$stage/README.txt"
     sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
     sed -e 's/$/\r/' -e "s/@QT_SOURCE_VERSION@/$(cat "$qt_prefix/licenses/source-version")/" \
         "$root/packaging/windows/Qt.txt" >"$stage/licenses/Qt.txt"
@@ -149,20 +187,46 @@ make_zip() {
     done
     rm -f "$build/$name.zip"
     (cd "$build/zip" && zip -q -9 -r -X "$build/$name.zip" "$name")
-    echo "windows.sh: $build/$name.zip, $(stat -c %s "$build/$name.zip") bytes" \
-        "(quindle.exe $(stat -c %s "$stage/quindle.exe") bytes)"
+    local zip_bytes exe_bytes
+    zip_bytes="$(stat -c %s "$build/$name.zip")"
+    exe_bytes="$(stat -c %s "$stage/quindle.exe")"
+    echo "windows.sh: $build/$name.zip, $zip_bytes bytes (quindle.exe $exe_bytes bytes)"
+    awk -v zip="$zip_bytes" -v exe="$exe_bytes" '
+        function grouped(n) { s = ""; while (n >= 1000) { s = sprintf(",%03d", n % 1000) s
+                              n = int(n / 1000) } return n s }
+        BEGIN { printf "The release zip is %.1f MB (%s bytes); the stripped `quindle.exe` in it %.1f MB\n",
+                       zip / 1e6, grouped(zip), exe / 1e6
+                printf "(%s bytes).\n", grouped(exe) }' | readme_write windows-sizes
 }
 
 # Start-up under Wine, as whole processes side by side: the program until its lineup window has
-# been painted once, against an empty Qt window built the same way (bench/uibench), 20 turns
-# each (QUINDLE_BENCH_RUNS), medians; headless, then on Xvfb with Wine's own display driver.
+# been painted once, against an empty Qt window built the same way (bench/uibench), 20 turns each
+# (QUINDLE_BENCH_RUNS), medians; headless, then on Xvfb with Wine's own display driver. Each
+# process is timed from its start to the window shown (uibench --tell-shown, spawnbench
+# --to-output): Wine's exit, which takes longer than the start, is no part of start-up. The table
+# goes into README.md.
 run_bench() {
     build_host spawnbench
-    echo "start-up under Wine, headless: median ms, median and largest peak KB;" \
-        "the program, then the empty window"
-    QT_QPA_PLATFORM=offscreen "$0" bench-session
-    echo "start-up under Wine on Xvfb"
-    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 96" "$0" bench-session
+    local results
+    results="$(mktemp -d)"
+    echo "windows.sh: start-up under Wine, headless" >&2
+    QT_QPA_PLATFORM=offscreen "$0" bench-session >"$results/headless.txt"
+    echo "windows.sh: start-up under Wine on Xvfb" >&2
+    env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 96" "$0" bench-session \
+        >"$results/xvfb.txt"
+    field() { awk -v n="$2" -v f="$3" 'NR == n { print $f }' "$results/$1.txt"; }
+    {
+        for display in headless Xvfb; do
+            file="${display,,}"
+            echo "start-up to the window shown under Wine, $display|$(field "$file" 1 1)|$(field "$file" 2 1)|ms|ratio|1.5"
+        done
+        for display in headless Xvfb; do
+            file="${display,,}"
+            echo "peak memory of start-up under Wine, $display|$(field "$file" 1 3)|$(field "$file" 2 3)|KB|none|-"
+        done
+    } | awk -F'|' -f "$root/scripts/benchtable.awk" | tee /dev/stderr | sed 1d \
+        | readme_write windows-bench
+    rm -rf "$results"
 }
 
 # One side of run_bench, in a Wine session of its own on the display it is given (a session
@@ -175,8 +239,8 @@ bench_session() {
     wineserver -k 2>/dev/null || true
     wineserver -p
     (cd "$work" && "${uibench[@]}" empty >/dev/null 2>&1 \
-        && "$root/build-bench/bench/spawnbench" "${QUINDLE_BENCH_RUNS:-20}" \
-            "${uibench[@]}" startup -- "${uibench[@]}" empty)
+        && "$root/build-bench/bench/spawnbench" "${QUINDLE_BENCH_RUNS:-20}" --to-output \
+            "${uibench[@]}" startup --tell-shown -- "${uibench[@]}" empty --tell-shown)
     wineserver -k
     rm -rf "$work"
 }
@@ -187,8 +251,8 @@ for step in "${steps[@]}"; do
     case "$step" in
         qt) install_missing; build_qt ;;
         build) build_program ;;
-        test) run_tests ;;
-        zip) make_zip ;;
+        test) started=$SECONDS; run_tests; record_time test $((SECONDS - started)) ;;
+        zip) started=$SECONDS; make_zip; record_time zip $((SECONDS - started)) ;;
         bench) run_bench ;;
         bench-session) bench_session ;;
         *) echo "windows.sh: unknown step $step" >&2; exit 2 ;;

@@ -20,6 +20,37 @@
 
 namespace quindle {
 
+namespace port {
+
+void clearFileOpsError()
+{
+    errno = 0;
+}
+
+int lastFileOpsError()
+{
+    return errno;
+}
+
+bool nameTaken(int error)
+{
+    return error == EEXIST;
+}
+
+bool interrupted(int error)
+{
+    return error == EINTR;
+}
+
+const int kDiskFull = ENOSPC;
+
+void failSave(int error)
+{
+    throw inOutErrorFromErrno(error, false);
+}
+
+} // namespace port
+
 namespace {
 
 int systemOpen(const char *path, int flags, mode_t mode)

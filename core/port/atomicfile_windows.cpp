@@ -22,17 +22,44 @@
 
 namespace quindle {
 
+namespace port {
+
+void clearFileOpsError()
+{
+    ::SetLastError(ERROR_SUCCESS);
+    errno = 0;
+}
+
+int lastFileOpsError()
+{
+    if (const DWORD error = ::GetLastError(); error != ERROR_SUCCESS)
+        return static_cast<int>(error);
+    return inOutCodeFromErrno(errno, false);
+}
+
+bool nameTaken(int error)
+{
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+bool interrupted(int)
+{
+    return false;
+}
+
+const int kDiskFull = ERROR_DISK_FULL;
+
+void failSave(int error)
+{
+    throw inOutErrorFromWindows(static_cast<unsigned long>(error));
+}
+
+} // namespace port
+
 namespace {
 
-using port::errnoFromWindows;
 using port::failSave;
 using port::widePath;
-
-int failedCall()
-{
-    errno = errnoFromWindows(::GetLastError());
-    return -1;
-}
 
 HANDLE handleOf(int fd)
 {
@@ -48,11 +75,11 @@ int systemOpen(const char *path, int flags, mode_t)
     const HANDLE file = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return failedCall();
+        return -1;
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(file);
-        errno = EMFILE;
+        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
     }
     return fd;
 }
@@ -62,24 +89,25 @@ ssize_t systemWrite(int fd, const void *data, std::size_t size)
     DWORD written = 0;
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     if (!::WriteFile(handleOf(fd), data, chunk, &written, nullptr))
-        return failedCall();
+        return -1;
     return written;
 }
 
 int systemFsync(int fd)
 {
-    return ::FlushFileBuffers(handleOf(fd)) ? 0 : failedCall();
+    return ::FlushFileBuffers(handleOf(fd)) ? 0 : -1;
 }
 
 int systemClose(int fd)
 {
+    // _close leaves CloseHandle's error as it was.
     return ::_close(fd);
 }
 
 // Windows saves make no anonymous file, so they never name one.
 int systemLink(int, const char *)
 {
-    errno = ENOSYS;
+    ::SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
     return -1;
 }
 
@@ -88,13 +116,27 @@ int systemRename(const char *from, const char *to)
     return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
         ? 0
-        : failedCall();
+        : -1;
 }
 
-// How long a save waits for a program that holds the lineup file open (the game's host reading
-// it, a virus scanner looking at the new one) before it gives up, and how often it tries.
-constexpr auto kHeldFor = std::chrono::milliseconds(900);
-constexpr auto kRetryEvery = std::chrono::milliseconds(50);
+// Whether another program holds the file at `path` open without letting it be deleted (so
+// neither replaced nor moved): opening it for deletion, as a move does, meets a sharing
+// violation.
+bool heldOpen(const std::string &path)
+{
+    const HANDLE file
+        = ::CreateFileW(widePath(path).c_str(), DELETE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return false;
+    }
+    return port::heldByAnother(::GetLastError());
+}
+
+// Attributes of a former file that the new one keeps: a lineup the user hid stays hidden.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // Removes the leftover `name` in the folder `prefix` when it is one: a plain file, not a link
 // of any kind, with one name, last written before `writtenBy`. The checks and the removal go
@@ -177,29 +219,60 @@ public:
 
     void writeAll(std::string_view bytes) { port::writeAll(m_ops, m_fd, bytes); }
 
-    void sync() { port::flushToDisk(m_ops, m_fd); }
+    // Gives the new file the attributes among kKeptAttributes that the former one has. Best
+    // effort, as modes and owners are on Linux: the content is whole either way.
+    void keepAttributes(DWORD former)
+    {
+        FILE_BASIC_INFO info {};
+        info.FileAttributes = (former & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+        if (former & kKeptAttributes)
+            ::SetFileInformationByHandle(handleOf(m_fd), FileBasicInfo, &info, sizeof info);
+    }
+
+    // Flushes the file to disk. A drive that has no flush (ERROR_INVALID_FUNCTION, as some
+    // virtual and network drives answer) is saved to all the same, as a file system without
+    // modes is on Linux: the content is handed over whole, only its way to the disk is the
+    // drive's.
+    void sync()
+    {
+        port::clearFileOpsError();
+        if (m_ops.fsync(m_fd) == 0)
+            return;
+        const int error = port::lastFileOpsError();
+        if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED)
+            failSave(error);
+    }
 
     void close() { port::closeFile(m_ops, m_fd); }
 
-    // Moves the file over `path`. A target another program holds open refuses to be replaced
-    // (a sharing violation, or access denied while it is open without sharing its deletion):
-    // that is tried again for a moment, then reported naming the file.
+    // Moves the file over `path`. A file another program holds open refuses the move: a
+    // sharing violation, or, over a target held without sharing its deletion, access denied.
+    // Only that is tried again for a moment, then reported naming the file held; any other
+    // error, a real denial among them, is reported at once.
     void renameTo(const std::string &path, bool replacing)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + kHeldFor;
+        const auto giveUp = std::chrono::steady_clock::now() + port::kHeldFor;
         for (;;) {
+            port::clearFileOpsError();
             if (m_ops.rename(m_path.c_str(), path.c_str()) == 0) {
                 m_renamed = true;
                 return;
             }
-            const int err = errno;
-            const bool held = err == EBUSY || (err == EACCES && replacing);
-            if (!held)
-                failSave(err);
-            if (std::chrono::steady_clock::now() >= giveUp)
-                throw RuntimeError("The file " + path
-                                   + " is in use by another program and could not be replaced");
-            std::this_thread::sleep_for(kRetryEvery);
+            int error = port::lastFileOpsError();
+            if (error == ERROR_ACCESS_DENIED && replacing && heldOpen(path))
+                error = ERROR_SHARING_VIOLATION;
+            if (!port::heldByAnother(static_cast<DWORD>(error)))
+                failSave(error);
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                const std::string code = ": I/O error " + std::to_string(error);
+                if (heldOpen(m_path))
+                    throw InOutError(error, "The temporary file " + m_path + " of the save of "
+                                         + path + " is in use by another program" + code);
+                throw InOutError(error, "The file " + path
+                                     + " is in use by another program and could not be replaced"
+                                     + code);
+            }
+            std::this_thread::sleep_for(port::kRetryEvery);
         }
     }
 
@@ -235,18 +308,22 @@ void replaceFile(const std::string &path, std::string_view bytes, const FileOps 
     if (!exists) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND)
-            failSave(errnoFromWindows(error)); // a missing folder, a name too long, ...
+            failSave(error); // a missing folder, a name too long, ...
     } else {
+        // A folder in the lineup's place reads as it does on Linux, where it may not be
+        // written either: "File access denied".
         if (former.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            failSave(EISDIR);
+            failSave(ERROR_ACCESS_DENIED);
         // A read-only file stays protected as it would be if it were overwritten in place.
         if (former.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            failSave(EACCES);
+            failSave(ERROR_ACCESS_DENIED);
     }
 
     const std::string prefix = port::folderPrefix(path);
     removeLeftovers(prefix);
     TemporaryFile file(ops, prefix);
+    if (exists)
+        file.keepAttributes(former.dwFileAttributes);
     file.writeAll(bytes);
     file.sync();
     file.close();

@@ -27,8 +27,18 @@ struct FileFacts
 // (opening a device may already do something) and again what was opened, so that a name that
 // became something else meanwhile is still seen; what it throws is passed on, with nothing left
 // open. Opening never waits on a writer and never makes a terminal the program's own. Throws
-// InOutError (as inOutErrorFromErrno with reading) when the path cannot be looked at or opened.
+// InOutError when the path cannot be looked at or opened: on POSIX as inOutErrorFromErrno with
+// reading, on Windows with Windows's own code; a file that another program holds open without
+// sharing it (a sharing violation) is tried again for under a second first, as a save does.
 int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check);
+
+// Reads up to `size` bytes of the file open as `fd` (from openForReading) into `data` and
+// returns how many, 0 at the end of the file. Throws InOutError (as openForReading does) when
+// the read fails. On Windows, a part of the file that another program has locked is tried
+// again for a moment, as a file held open is when it is opened.
+std::size_t readSome(int fd, char *data, std::size_t size);
+// Closes a file from openForReading.
+void closeReading(int fd);
 
 // The id of this process, and whether the process with id `pid` has ended: false while it
 // runs, and whenever that cannot be told (it belongs to someone else, say).
@@ -56,6 +66,11 @@ extern const char *const fileNameUnit;
 // Where the first byte of `name` is that this system never allows in a file name (a path
 // separator among them), or npos. Zero characters and line breaks are left to the caller.
 std::size_t forbiddenInFileName(std::string_view name);
+// Whether this system takes the file name `name` (no folder) for one of its devices rather than
+// a file: never on POSIX; on Windows CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 (and COM¹,
+// COM², COM³, LPT¹, LPT², LPT³), CONIN$ and CONOUT$, in any case, with anything from a first
+// dot on and once trailing dots and spaces are taken off.
+bool namesDevice(std::string_view name);
 bool isPathSeparator(char c);
 
 } // namespace quindle::port

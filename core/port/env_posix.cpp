@@ -51,6 +51,22 @@ int openForReading(const std::string &path, const std::function<void(const FileF
     return fd;
 }
 
+std::size_t readSome(int fd, char *data, std::size_t size)
+{
+    ssize_t got;
+    do
+        got = ::read(fd, data, size);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        throw inOutErrorFromErrno(errno, true);
+    return std::size_t(got);
+}
+
+void closeReading(int fd)
+{
+    ::close(fd);
+}
+
 std::int64_t processId()
 {
     return ::getpid();
@@ -111,6 +127,11 @@ const char *const fileNameUnit = "bytes";
 std::size_t forbiddenInFileName(std::string_view name)
 {
     return name.find('/');
+}
+
+bool namesDevice(std::string_view)
+{
+    return false;
 }
 
 bool isPathSeparator(char c)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <fcntl.h>
+#include <string>
 #include <io.h>
 #include <windows.h>
 
@@ -18,26 +19,33 @@ namespace {
 
 [[noreturn]] void failReading(DWORD error)
 {
-    throw inOutErrorFromErrno(errnoFromWindows(error), true);
+    throw inOutErrorFromWindows(error);
 }
 
-// The system's own devices: "\\.\pipe\x" names a pipe; "\\.\" anything else and, in any folder
-// and with any extension, the reserved DOS names (CON, NUL, COM1, ...) name a device. Told from
-// the name alone, as opening one may already do something.
-bool namesDevice(std::string_view path, FileKind &kind)
+HANDLE handleOf(int fd)
 {
-    auto lower = [](std::string_view text) {
-        std::string result(text);
-        std::transform(result.begin(), result.end(), result.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        return result;
-    };
-    const std::string lowered = lower(path);
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return result;
+}
+
+// The system's own devices: "\\.\pipe\x" names a pipe; "\\.\" anything else and, in any folder,
+// the reserved names (namesDevice) name a device. Told from the name alone, as opening one may
+// already do something.
+bool pathNamesDevice(std::string_view path, FileKind &kind)
+{
+    const std::string lower = lowered(path);
     for (const char *prefix : { "\\\\.\\", "\\\\?\\", "//./", "//?/" }) {
         const std::string_view start(prefix);
-        if (!std::string_view(lowered).starts_with(start))
+        if (!std::string_view(lower).starts_with(start))
             continue;
-        const std::string_view rest = std::string_view(lowered).substr(start.size());
+        const std::string_view rest = std::string_view(lower).substr(start.size());
         if (rest.starts_with("pipe\\") || rest.starts_with("pipe/")) {
             kind = FileKind::NamedPipe;
             return true;
@@ -50,20 +58,16 @@ bool namesDevice(std::string_view path, FileKind &kind)
         kind = FileKind::Device;
         return true;
     }
-    std::string_view name = lowered;
+    // "NUL:" names NUL as "NUL" does.
+    std::string_view name = path;
+    while (!name.empty() && name.back() == ':')
+        name.remove_suffix(1);
     if (const auto slash = name.find_last_of("\\/:"); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    name = name.substr(0, name.find('.'));
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    static constexpr std::array reserved { "con", "prn", "aux", "nul", "conin$", "conout$" };
-    const bool numbered = name.size() == 4 && (name.starts_with("com") || name.starts_with("lpt"))
-        && name[3] >= '1' && name[3] <= '9';
-    if (numbered || std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
-        kind = FileKind::Device;
-        return true;
-    }
-    return false;
+    if (!namesDevice(name))
+        return false;
+    kind = FileKind::Device;
+    return true;
 }
 
 FileFacts factsOf(HANDLE file)
@@ -90,11 +94,12 @@ FileFacts factsOf(HANDLE file)
 int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check)
 {
     FileKind device;
-    if (namesDevice(path, device))
+    if (pathNamesDevice(path, device))
         check({ device, 0 });
     const std::wstring name = widePath(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data))
+    if (!retryWhileHeld(
+            [&] { return ::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data); }))
         failReading(::GetLastError());
     check(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY
               ? FileFacts { FileKind::Folder, 0 }
@@ -104,11 +109,16 @@ int openForReading(const std::string &path, const std::function<void(const FileF
     // Others may go on reading, writing, renaming and deleting it meanwhile, as on Linux. Should
     // the name have become a pipe since, its server learns nothing of the user (identification
     // only), and the check then refuses it.
-    const HANDLE file = ::CreateFileW(
-        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
-        nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const auto open = [&] {
+        file = ::CreateFileW(name.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                             nullptr);
+        return file != INVALID_HANDLE_VALUE;
+    };
+    if (!retryWhileHeld(open))
         failReading(::GetLastError());
     try {
         check(factsOf(file));
@@ -119,9 +129,23 @@ int openForReading(const std::string &path, const std::function<void(const FileF
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(file);
-        throw inOutErrorFromErrno(EMFILE, true);
+        failReading(ERROR_TOO_MANY_OPEN_FILES);
     }
     return fd;
+}
+
+std::size_t readSome(int fd, char *data, std::size_t size)
+{
+    DWORD got = 0;
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    if (!retryWhileHeld([&] { return ::ReadFile(handleOf(fd), data, chunk, &got, nullptr); }))
+        failReading(::GetLastError());
+    return got;
+}
+
+void closeReading(int fd)
+{
+    ::_close(fd);
 }
 
 std::int64_t processId()
@@ -190,6 +214,27 @@ std::size_t forbiddenInFileName(std::string_view name)
             return at;
     }
     return std::string_view::npos;
+}
+
+bool namesDevice(std::string_view name)
+{
+    // As the system reads a name: trailing dots and spaces go, then everything from the first
+    // dot, then the spaces before it ("CON .txt" is CON).
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.remove_suffix(1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    const std::string lower = lowered(name);
+    static constexpr std::array reserved { "con", "prn", "aux", "nul", "conin$", "conout$" };
+    if (std::find(reserved.begin(), reserved.end(), lower) != reserved.end())
+        return true;
+    if (!lower.starts_with("com") && !lower.starts_with("lpt"))
+        return false;
+    // A digit 1 to 9, or a superscript one, two or three (UTF-8 C2 B9, C2 B2, C2 B3).
+    const std::string_view number = std::string_view(lower).substr(3);
+    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9')
+        || number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
 }
 
 bool isPathSeparator(char c)

@@ -1,20 +1,12 @@
 #include "core/port/savesteps.h"
 
-#include "core/errors.h"
 #include "core/port/env.h"
 #include "core/port/tempname.h"
 
 #include <algorithm>
-
-#include <cerrno>
 #include <utility>
 
 namespace quindle::port {
-
-void failSave(int err)
-{
-    throw inOutErrorFromErrno(err, false);
-}
 
 std::string folderPrefix(const std::string &path)
 {
@@ -27,12 +19,13 @@ int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mo
 {
     for (int attempt = 0;; ++attempt) {
         path = temporaryName(prefix);
+        clearFileOpsError();
         const int fd = ops.open(path.c_str(), flags, mode);
         if (fd >= 0)
             return fd;
-        const int err = errno;
+        const int err = lastFileOpsError();
         path.clear();
-        if ((err != EEXIST && err != EINTR) || attempt == 99)
+        if ((!nameTaken(err) && !interrupted(err)) || attempt == 99)
             failSave(err);
     }
 }
@@ -40,29 +33,33 @@ int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mo
 void writeAll(const FileOps &ops, int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
+        clearFileOpsError();
         const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR)
+            const int err = lastFileOpsError();
+            if (interrupted(err))
                 continue;
-            failSave(errno);
+            failSave(err);
         }
         // A write that takes nothing would loop for ever; the device is full for us.
         if (written == 0)
-            failSave(ENOSPC);
+            failSave(kDiskFull);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
 void flushToDisk(const FileOps &ops, int fd)
 {
+    clearFileOpsError();
     if (ops.fsync(fd) != 0)
-        failSave(errno);
+        failSave(lastFileOpsError());
 }
 
 void closeFile(const FileOps &ops, int &fd)
 {
+    clearFileOpsError();
     if (ops.close(std::exchange(fd, -1)) != 0)
-        failSave(errno);
+        failSave(lastFileOpsError());
 }
 
 } // namespace quindle::port

@@ -10,7 +10,20 @@
 
 namespace quindle::port {
 
-[[noreturn]] void failSave(int err);
+// Where a FileOps call that failed left its error: errno on POSIX; on Windows the thread's last
+// error (GetLastError), Windows's own code, or where a stand-in set only errno, the code errno
+// reads as (inOutCodeFromErrno). clearFileOpsError goes before each call, so that what is read
+// afterwards is that call's. Each side's atomicfile_*.cpp defines these.
+void clearFileOpsError();
+int lastFileOpsError();
+// Whether `error` says that the name is taken already, or that the call was interrupted and may
+// simply be made again.
+bool nameTaken(int error);
+bool interrupted(int error);
+// The error of a disk that is full.
+extern const int kDiskFull;
+// Throws the InOutError of `error`, as a save reports it.
+[[noreturn]] void failSave(int error);
 
 // The folder part of `path`, ending in its separator, or nothing for a name in the working
 // folder.

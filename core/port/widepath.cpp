@@ -2,16 +2,11 @@
 
 #include "core/errors.h"
 
-#include <cerrno>
 #include <windows.h>
 
 namespace quindle::port {
 
 namespace {
-
-// Under this, a path needs no "\\?\" mark; the classic limit less room for the longest name
-// the save may add beside it.
-constexpr std::size_t kClassicLimit = MAX_PATH - 32;
 
 std::wstring wide(std::string_view utf8)
 {
@@ -20,7 +15,7 @@ std::wstring wide(std::string_view utf8)
     const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                            static_cast<int>(utf8.size()), nullptr, 0);
     if (size <= 0)
-        throw inOutErrorFromErrno(ENAMETOOLONG, false);
+        throw InOutError(ERROR_PATH_NOT_FOUND);
     std::wstring text(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                           static_cast<int>(utf8.size()), text.data(), size);
@@ -38,18 +33,24 @@ std::wstring widePath(std::string_view path)
     for (const wchar_t c : text) {
         name = c == L'\\' || c == L'/' ? 0 : name + 1;
         if (name > 255)
-            throw inOutErrorFromErrno(ENAMETOOLONG, false);
+            throw InOutError(ERROR_PATH_NOT_FOUND);
     }
-    if (text.size() < kClassicLimit || text.starts_with(L"\\\\?\\"))
+    if (text.empty() || text.starts_with(L"\\\\?\\"))
         return text;
+    // A relative name is joined to the working folder here, not by the system: the system
+    // joins it within the classic limit of 260 characters unless a policy allows more, so a
+    // deep working folder would fail every save.
     const DWORD size = ::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
     std::wstring full(size, L'\0');
     const DWORD length = size ? ::GetFullPathNameW(text.c_str(), size, full.data(), nullptr) : 0;
     if (length == 0 || length >= size)
         return text;
     full.resize(length);
-    // Marked, the path is taken as it stands: / is no separator there, nor are . and .. folders
-    // (GetFullPathNameW has resolved them).
+    // A device or a pipe ("\\.\NUL", "\\.\pipe\x") is named as the system names it.
+    if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\"))
+        return full;
+    // Marked, the path is taken as it stands: / is no separator there, nor are . and .. folders,
+    // and trailing dots and spaces stay (GetFullPathNameW has resolved and removed them).
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
@@ -67,43 +68,20 @@ std::string narrowName(std::wstring_view name)
     return text;
 }
 
-int errnoFromWindows(unsigned long error)
+InOutError inOutErrorFromWindows(unsigned long error)
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-        return ENOENT;
-    // The codes a lineup's errors carry are Windows's own: "path not found" is 3 whether the
-    // file was to be read or written.
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_DIRECTORY:
-        return ENOTDIR;
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_INVALID_NAME:
-        return ENAMETOOLONG;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_PRIVILEGE_NOT_HELD:
-        return EACCES;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EBUSY;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_NOT_SUPPORTED:
-    case ERROR_CALL_NOT_IMPLEMENTED:
-        return ENOSYS;
-    default:
-        return EIO;
-    }
+    return InOutError(error == ERROR_FILENAME_EXCED_RANGE ? ERROR_PATH_NOT_FOUND
+                                                          : static_cast<int>(error));
+}
+
+bool heldByAnother(unsigned long error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+unsigned long lastSystemError()
+{
+    return ::GetLastError();
 }
 
 } // namespace quindle::port

@@ -2,25 +2,60 @@
 
 // Windows only: what env_windows.cpp and atomicfile_windows.cpp share. File names go to the
 // system as UTF-16 through its wide calls (its narrow ones read them in the ANSI code page,
-// which mangles UTF-8), and system errors are told as errno values, so that every failure
-// reads as the same failure does on Linux.
+// which mangles UTF-8), always whole and absolute, and a failure is told by Windows's own
+// error code, as the system gives it.
 
+#include "core/errors.h"
+
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace quindle::port {
 
-// `path` (UTF-8, with / or \ between names) as the wide calls take it. A path too long for the
-// classic limit of 260 characters is made absolute and marked "\\?\" so that it is taken whole.
-// Throws InOutError 3, as a name too long does on Linux, for a name of more than 255 characters
-// and for a text that is not UTF-8.
+// `path` (UTF-8, with / or \ between names) as the wide calls take it: made absolute from the
+// working folder and marked "\\?\" so that it is taken whole, however long the working folder
+// is and whether or not the system allows long paths (a marked path is never cut at 260
+// characters). The system's own names ("\\.\pipe\x", "NUL") stay as they are. Throws InOutError
+// 3, as a name too long does on Linux, for a name of more than 255 characters and for a text
+// that is not UTF-8.
 std::wstring widePath(std::string_view path);
 
 // A name from the system, as UTF-8.
 std::string narrowName(std::wstring_view name);
 
-// The errno value that reads as the Windows error `error` reads (ERROR_FILE_NOT_FOUND is ENOENT,
-// ERROR_PATH_NOT_FOUND is ENOTDIR, ERROR_ACCESS_DENIED is EACCES, a full disk ENOSPC, a file in use EBUSY, ...); EIO for the rest.
-int errnoFromWindows(unsigned long error);
+// The error for the Windows error code `error`: that code, with the words of
+// inOutErrorText (2, 3, 4 and 5 in words, "I/O error n" for the rest). A name too long
+// (ERROR_FILENAME_EXCED_RANGE) reads as a missing folder (3), as it does on Linux.
+InOutError inOutErrorFromWindows(unsigned long error);
+
+// Whether `error` says that another program holds the file: a sharing or a lock violation.
+bool heldByAnother(unsigned long error);
+
+// GetLastError, for what includes no system header.
+unsigned long lastSystemError();
+
+// How long a reader or a save waits for a program that holds the file open (the game's host
+// reading or writing it, a virus scanner looking at it) before it gives up, and how often it
+// tries.
+inline constexpr auto kHeldFor = std::chrono::milliseconds(900);
+inline constexpr auto kRetryEvery = std::chrono::milliseconds(50);
+
+// Makes `call` (which returns whether it succeeded, leaving the error in GetLastError) until it
+// succeeds, fails for another reason than a file held by another program, or kHeldFor has
+// passed; returns whether it succeeded, with the last error still in GetLastError.
+template<typename Call> bool retryWhileHeld(Call call)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + kHeldFor;
+    for (;;) {
+        if (call())
+            return true;
+        const unsigned long error = lastSystemError();
+        if (!heldByAnother(error) || std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(kRetryEvery);
+    }
+}
 
 } // namespace quindle::port

@@ -1,5 +1,6 @@
-// The Windows save: replacing a file that exists, failures at each step, a file another
-// program holds open, long paths and the leftovers of killed saves.
+// The Windows save: replacing a file that exists, failures at each step in Windows's own codes,
+// a drive that cannot flush, kept attributes, a file another program holds open, long paths and
+// the leftovers of killed saves.
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
@@ -20,6 +21,9 @@
 
 namespace quindle {
 namespace {
+
+// A file the virus scanner blocks (ERROR_VIRUS_INFECTED, which MinGW's headers lack).
+constexpr DWORD kVirusInfected = 225;
 
 namespace fs = std::filesystem;
 
@@ -54,87 +58,143 @@ TEST_F(WindowsSave, ReplacesAnExistingFileByteForByte)
     EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
 }
 
-// The failing step's errno, as the injected call of that kind gives it.
-int failingErrno = 0;
-enum Step { Open, Write, Fsync, Close, Rename } failingStep;
+// The failing step's Windows error, as the injected call of that kind gives it, and how many
+// times a move was tried.
+DWORD failingError = 0;
+enum Step { None, Open, Write, Fsync, Close, Rename } failingStep;
+int renames = 0;
+
+int fail()
+{
+    ::SetLastError(failingError);
+    return -1;
+}
 
 int faultyOpen(const char *p, int flags, mode_t mode)
 {
-    if (failingStep == Open) {
-        errno = failingErrno;
-        return -1;
-    }
-    return FileOps::system().open(p, flags, mode);
+    return failingStep == Open ? fail() : FileOps::system().open(p, flags, mode);
 }
 ssize_t faultyWrite(int fd, const void *data, std::size_t size)
 {
-    if (failingStep == Write) {
-        errno = failingErrno;
-        return -1;
-    }
-    return FileOps::system().write(fd, data, size);
+    return failingStep == Write ? fail() : FileOps::system().write(fd, data, size);
 }
 int faultyFsync(int fd)
 {
-    if (failingStep == Fsync) {
-        errno = failingErrno;
-        return -1;
-    }
-    return FileOps::system().fsync(fd);
+    return failingStep == Fsync ? fail() : FileOps::system().fsync(fd);
 }
 int faultyClose(int fd)
 {
     const int result = FileOps::system().close(fd);
-    if (failingStep == Close) {
-        errno = failingErrno;
-        return -1;
-    }
-    return result;
+    return failingStep == Close ? fail() : result;
 }
 int faultyRename(const char *from, const char *to)
 {
-    if (failingStep == Rename) {
-        errno = failingErrno;
-        return -1;
-    }
-    return FileOps::system().rename(from, to);
+    ++renames;
+    return failingStep == Rename ? fail() : FileOps::system().rename(from, to);
 }
 const FileOps faulty { faultyOpen, faultyWrite,  faultyFsync, faultyClose,
                        nullptr,    faultyRename, nullptr,     nullptr };
 
+// Every failure reads as Windows's own code: the four with words, the rest as "I/O error n",
+// never a C library's number. Only a file held by another program is tried again.
 TEST_F(WindowsSave, AFailedStepLeavesTheFormerFileAndNoTemporary)
 {
     static const struct
     {
         const char *name;
         Step step;
-        int err;
+        DWORD error;
         int code;
-        const char *message;
+        std::string message;
+        bool retried;
     } cases[] = {
-        { "no right to make a file", Open, EACCES, 5, "File access denied" },
-        { "disk full while writing", Write, ENOSPC, 112, "I/O error 112" },
-        { "disk full while flushing", Fsync, ENOSPC, 112, "I/O error 112" },
-        { "device error while flushing", Fsync, EIO, 5, "I/O error 5" },
-        { "closing fails", Close, EIO, 5, "I/O error 5" },
-        { "renaming fails", Rename, ENOSPC, 112, "I/O error 112" },
-        { "a folder in the way", Rename, ENOTDIR, 3, "The system cannot find the path specified" },
+        { "no right to make a file", Open, ERROR_ACCESS_DENIED, 5, "File access denied", false },
+        { "blocked by the virus scanner", Open, kVirusInfected, 225, "I/O error 225", false },
+        { "disk full while writing", Write, ERROR_DISK_FULL, 112, "I/O error 112", false },
+        { "stick pulled while writing", Write, ERROR_NOT_READY, 21, "I/O error 21", false },
+        { "disk full while flushing", Fsync, ERROR_DISK_FULL, 112, "I/O error 112", false },
+        { "device error while flushing", Fsync, ERROR_IO_DEVICE, 1117, "I/O error 1117", false },
+        { "network name gone at the close", Close, ERROR_NETNAME_DELETED, 64, "I/O error 64",
+          false },
+        { "network name not found at the move", Rename, ERROR_BAD_NET_NAME, 67, "I/O error 67",
+          false },
+        { "a folder in the way", Rename, ERROR_PATH_NOT_FOUND, 3,
+          "The system cannot find the path specified", false },
+        // Nothing holds the file: permissions, or a folder the system guards.
+        { "replacing denied", Rename, ERROR_ACCESS_DENIED, 5, "File access denied", false },
+        { "sharing violation", Rename, ERROR_SHARING_VIOLATION, 32,
+          "The file <target> is in use by another program and could not be replaced: I/O error 32",
+          true },
+        { "lock violation", Rename, ERROR_LOCK_VIOLATION, 33,
+          "The file <target> is in use by another program and could not be replaced: I/O error 33",
+          true },
     };
     const std::string target = path("ATLdov.dbm");
     for (const auto &c : cases) {
         writeFile(target, "former\r\n");
         failingStep = c.step;
-        failingErrno = c.err;
+        failingError = c.error;
+        renames = 0;
+        std::string message = c.message;
+        if (const auto at = message.find("<target>"); at != std::string::npos)
+            message.replace(at, 8, target);
         try {
             replaceFile(target, "new\r\n", faulty);
             ADD_FAILURE() << c.name << ": saved";
         } catch (const InOutError &error) {
             EXPECT_EQ(error.code(), c.code) << c.name;
-            EXPECT_STREQ(error.what(), c.message) << c.name;
+            EXPECT_EQ(error.what(), message) << c.name;
         }
+        if (c.step == Rename)
+            EXPECT_EQ(renames > 1, c.retried) << c.name << ": " << renames << " moves";
         EXPECT_EQ(readFile(target), "former\r\n") << c.name;
         EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" }) << c.name;
     }
+}
+
+// A drive without a flush (ERROR_INVALID_FUNCTION, as some virtual drives answer) takes the save.
+TEST_F(WindowsSave, ADriveThatCannotFlushIsSavedTo)
+{
+    const std::string target = path("ATLdov.dbm");
+    writeFile(target, "former\r\n");
+    failingStep = Fsync;
+    for (const DWORD error : { DWORD(ERROR_INVALID_FUNCTION), DWORD(ERROR_NOT_SUPPORTED) }) {
+        failingError = error;
+        EXPECT_NO_THROW(replaceFile(target, "new " + std::to_string(error), faulty)) << error;
+        EXPECT_EQ(readFile(target), "new " + std::to_string(error)) << error;
+    }
+    EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
+}
+
+TEST_F(WindowsSave, KeepsTheHiddenAndSystemAttributes)
+{
+    static const struct
+    {
+        const char *name;
+        DWORD former;
+        DWORD kept;
+    } cases[] = {
+        { "hidden", FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN },
+        { "system", FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM },
+        { "hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM },
+        { "plain", FILE_ATTRIBUTE_NORMAL, 0 },
+        { "no former file", 0, 0 },
+    };
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const std::wstring target = port::widePath(path("ATLdov.dbm"));
+    for (const auto &c : cases) {
+        ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(target.c_str());
+        if (c.former != 0) {
+            writeFile(path("ATLdov.dbm"), "former\r\n");
+            ASSERT_TRUE(::SetFileAttributesW(target.c_str(), c.former)) << c.name;
+        }
+        replaceFile(path("ATLdov.dbm"), "new\r\n");
+        EXPECT_EQ(readFile(path("ATLdov.dbm")), "new\r\n") << c.name;
+        EXPECT_EQ(::GetFileAttributesW(target.c_str()) & marks, c.kept) << c.name;
+    }
+    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(WindowsSave, RefusesAReadOnlyFileAndAFolder)
@@ -171,13 +231,48 @@ TEST_F(WindowsSave, AFileHeldOpenIsReportedByName)
     try {
         replaceFile(target, "new\r\n");
         ADD_FAILURE() << "saved over a file held open";
-    } catch (const RuntimeError &error) {
-        EXPECT_EQ(error.what(),
-                  "The file " + target + " is in use by another program and could not be replaced");
+    } catch (const InOutError &error) {
+        EXPECT_EQ(error.code(), 32);
+        EXPECT_EQ(error.what(), "The file " + target
+                                    + " is in use by another program and could not be replaced: "
+                                      "I/O error 32");
     }
     ::CloseHandle(held);
     EXPECT_EQ(readFile(target), "former\r\n");
     EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
+}
+
+// A program that opens the save's own new file (a virus scanner looking at it) holds up the
+// move: that is told apart from the lineup file held.
+HANDLE heldTemporary = INVALID_HANDLE_VALUE;
+int renameWhileHeld(const char *from, const char *to)
+{
+    if (heldTemporary == INVALID_HANDLE_VALUE)
+        heldTemporary = holdOpen(from);
+    return FileOps::system().rename(from, to);
+}
+
+TEST_F(WindowsSave, ATemporaryFileHeldOpenIsReportedAsSuch)
+{
+    const std::string target = path("ATLdov.dbm");
+    writeFile(target, "former\r\n");
+    const FileOps scanned { faultyOpen, faultyWrite,     faultyFsync, faultyClose,
+                            nullptr,    renameWhileHeld, nullptr,     nullptr };
+    failingStep = None;
+    try {
+        replaceFile(target, "new\r\n", scanned);
+        ADD_FAILURE() << "saved while the new file was held";
+    } catch (const InOutError &error) {
+        EXPECT_EQ(error.code(), 32);
+        const std::string text = error.what();
+        EXPECT_TRUE(text.starts_with("The temporary file " + path(".quindle-"))) << text;
+        EXPECT_TRUE(text.ends_with(" of the save of " + target
+                                   + " is in use by another program: I/O error 32"))
+            << text;
+    }
+    ASSERT_NE(heldTemporary, INVALID_HANDLE_VALUE);
+    ::CloseHandle(heldTemporary);
+    EXPECT_EQ(readFile(target), "former\r\n");
 }
 
 TEST_F(WindowsSave, AFileHeldOpenForAMomentIsWaitedFor)

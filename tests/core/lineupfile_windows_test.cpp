@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/lineupfile.h"
+#include "core/textfile.h"
 #include "core/port/widepath.h"
 #include "tempfolder.h"
 
@@ -64,6 +65,77 @@ TEST_F(WindowsLineupFile, ClubNamesWindowsDoesNotTakeAreRefusedByName)
     for (const auto &c : cases)
         EXPECT_EQ(refusal(c.club), c.message) << c.club;
     EXPECT_EQ(m_temp.entries(), std::set<std::string> {});
+}
+
+// A club name that makes the file name one of the system's devices is refused as a forbidden
+// character is: what counts is the file name as Windows reads it, up to its first dot, without
+// trailing dots and spaces.
+TEST_F(WindowsLineupFile, ClubNamesThatNameADeviceAreRefused)
+{
+    const std::string refused
+        = ", which the system keeps for a device; the lineup was not saved";
+    static const struct
+    {
+        std::string club;
+        std::string file; // empty: saved
+    } cases[] = {
+        { "NUL.", "NUL.dov.dbm" },
+        { "CON.", "CON.dov.dbm" },
+        { "con.", "con.dov.dbm" },
+        { "PRN.x", "PRN.xdov.dbm" },
+        { "AUX .", "AUX .dov.dbm" },
+        { "COM1.", "COM1.dov.dbm" },
+        { "LPT9 ..", "LPT9 ..dov.dbm" },
+        { "COM¹.", "COM¹.dov.dbm" },
+        { "lpt³.", "lpt³.dov.dbm" },
+        { "CONIN$.", "CONIN$.dov.dbm" },
+        // The name goes on past the club: "AUX dov.dbm" and "CONdov.dbm" are files.
+        { "AUX ", "" },
+        { "CON", "" },
+        { "COM0.", "" },
+        { "COM10.", "" },
+    };
+    for (const auto &c : cases) {
+        if (c.file.empty()) {
+            EXPECT_EQ(refusal(c.club), "saved") << c.club;
+            EXPECT_EQ(m_temp.entries().count(c.club + "dov.dbm"), 1u) << c.club;
+        } else {
+            EXPECT_EQ(refusal(c.club),
+                      "The club name \"" + c.club + "\" gives the file name " + c.file + refused)
+                << c.club;
+        }
+    }
+    EXPECT_EQ(m_temp.entries(),
+              (std::set<std::string> { "AUX dov.dbm", "CONdov.dbm", "COM0.dov.dbm",
+                                       "COM10.dov.dbm" }));
+}
+
+// The lineup goes where the working folder is, however deep: the name is made absolute here,
+// never left for the system to join within 260 characters.
+TEST_F(WindowsLineupFile, ASaveInAWorkingFolderOf300Characters)
+{
+    std::wstring folder = port::widePath(m_temp.path().string());
+    while (folder.size() < 320) {
+        folder += L"\\" + std::wstring(50, L'к');
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    ASSERT_TRUE(::SetCurrentDirectoryW(folder.c_str()));
+    wchar_t working[1024];
+    const DWORD length = ::GetCurrentDirectoryW(1024, working);
+    ASSERT_GE(length, 300u);
+    EXPECT_EQ(port::widePath("ATLdov.dbm"),
+              (std::wstring_view(working, 4) == L"\\\\?\\" ? L"" : L"\\\\?\\")
+                  + std::wstring(working, length) + L"\\ATLdov.dbm");
+    saveLineup("ATL", SheetValues::designed());
+    saveLineup("ATL", SheetValues::designed());
+    const std::string bytes = encodeLineup(composeLineup(SheetValues::designed()));
+    EXPECT_EQ(std::filesystem::file_size(folder + L"\\ATLdov.dbm"), bytes.size());
+    // Read back by its name in the working folder, as the open command reads it.
+    TextReader reader("ATLdov.dbm");
+    for (const std::string &line : composeLineup(SheetValues::designed()))
+        EXPECT_EQ(reader.readLine(), line);
+    EXPECT_TRUE(reader.eof());
+    ::SetCurrentDirectoryW(port::widePath(m_temp.path().string()).c_str());
 }
 
 TEST_F(WindowsLineupFile, ClubNamesAreCountedInCharacters)

@@ -1,5 +1,6 @@
-// Opening a lineup on Windows: anything that is no disk file (a named pipe, NUL, CON) is refused
-// before it is read, with the texts the Linux build gives for a FIFO or a device.
+// Opening a lineup on Windows: anything that is no disk file (a named pipe, NUL, CON, COM¹) is
+// refused before it is read, with the texts the Linux build gives for a FIFO or a device; a
+// folder reads as on Linux.
 
 #include "core/errors.h"
 #include "core/lineupreader.h"
@@ -43,6 +44,16 @@ TEST(WindowsLineupReader, RefusesWhatIsNoDiskFileBeforeReading)
         { "CON", "The file CON is not an ordinary file but a device" },
         { "sub\\COM1.txt", "The file sub\\COM1.txt is not an ordinary file but a device" },
         { "\\\\.\\C:", "The file \\\\.\\C: is not an ordinary file but a device" },
+        // As the system reads a name: trailing dots and spaces go, and everything from a dot.
+        { "NUL.", "The file NUL. is not an ordinary file but a device" },
+        { "CON .txt", "The file CON .txt is not an ordinary file but a device" },
+        { "AUX ", "The file AUX  is not an ordinary file but a device" },
+        { "com1. .", "The file com1. . is not an ordinary file but a device" },
+        { "nul:", "The file nul: is not an ordinary file but a device" },
+        { "COM¹.dbm", "The file COM¹.dbm is not an ordinary file but a device" },
+        { "sub\\LPT³", "The file sub\\LPT³ is not an ordinary file but a device" },
+        { "AUX dov.dbm",
+          "The file AUX dov.dbm cannot be read: The specified file was not found" },
         { "folderdov.dbm", "The file folderdov.dbm cannot be read: File access denied" },
         { "missingdov.dbm",
           "The file missingdov.dbm cannot be read: The specified file was not found" },
