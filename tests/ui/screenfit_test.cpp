@@ -245,10 +245,14 @@ void ScreenFitTest::fitsEveryScreen()
 int main(int argc, char *argv[])
 {
     // The screens go to the platform through a file, before the application starts.
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/screenfit-XXXXXX.json"));
+    QTemporaryFile config(QStringLiteral("screenfit-XXXXXX.json"));
     if (!config.open() || config.write(screensConfig()) < 0 || !config.flush())
         return 2;
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+    // In the working folder, and named from it: the platform's options are separated by colons,
+    // which a Windows path holds.
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile="
+                + QFile::encodeName(QDir::current().relativeFilePath(config.fileName())));
     QApplication app(argc, argv);
     ScreenFitTest test;
     return QTest::qExec(&test, argc, argv);

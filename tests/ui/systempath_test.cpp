@@ -43,7 +43,7 @@ void SystemPathTest::namesThatAreText()
     QCOMPARE(quindle::ui::shownPath(path), QDir::toNativeSeparators(text));
     QVERIFY(quindle::ui::shownExactly(path));
     QCOMPARE(quindle::ui::systemPath(QUrl::fromLocalFile(text)), path);
-    QCOMPARE(QString::fromStdString(quindle::ui::corePath(path)), QDir::toNativeSeparators(text));
+    QCOMPARE(QString::fromStdString(quindle::ui::corePath(path)), text);
 }
 
 // Linux names are bytes: a name that is not UTF-8 is reached through a URL byte for byte, and
