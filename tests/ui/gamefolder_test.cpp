@@ -362,6 +362,9 @@ void GameFolderTest::namesThatAreNotText()
         writeBytesAt(twin / "bazaplayers.dbm", database(row("Wrong", "ATL", "G")));
         writeBytesAt(twin / "ATLdov.dbm", fileOf(SheetValues::designed()));
     }
+    // Saved first: a dropped lineup would otherwise ask about the unsaved picks.
+    form().Button2Click();
+    const qsizetype logBefore = logLines(form()).size();
     const QByteArray twinLineup = readBytesAt(twin / "ATLdov.dbm");
     const QByteArray twinDatabase = readBytesAt(twin / "bazaplayers.dbm");
     ErrorBoxWatcher boxes;
@@ -393,7 +396,7 @@ void GameFolderTest::namesThatAreNotText()
     }
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
     QVERIFY(fs::equivalent(fs::current_path(), bad));
-    QCOMPARE(logLines(form()).mid(2, 3),
+    QCOMPARE(logLines(form()).mid(logBefore, 3),
              QStringList({ "папка игры: " + shown, "загрузка базы данных...",
                            "данные по 2 игрокам загружены" }));
     QCOMPARE(itemsOf(form().ComboBox(1)), QStringList({ "Zulu (C)", "Yankee (PF)" }));
@@ -430,7 +433,8 @@ void GameFolderTest::saveFolderLines_data()
         << QStringList { "состав сохранен", bare };
     QTest::newRow("a folder without a database, a lineup from another such")
         << false << true << QStringList { "загрузка базы данных...", noDatabase }
-        << QStringList { opened, bare } << QStringList { "состав сохранен", bare };
+        << QStringList { opened, bare }
+        << QStringList { "состав сохранен", bare, "внимание: G1 — нет в базе" };
 }
 
 void GameFolderTest::saveFolderLines()
