@@ -218,7 +218,7 @@ run_bench() {
     {
         for display in headless Xvfb; do
             file="${display,,}"
-            echo "start-up to the window shown under Wine, $display|$(field "$file" 1 1)|$(field "$file" 2 1)|ms|ratio|1.5"
+            echo "start-up to window shown under Wine, $display|$(field "$file" 1 1)|$(field "$file" 2 1)|ms|ratio|1.5"
         done
         for display in headless Xvfb; do
             file="${display,,}"
