@@ -39,15 +39,7 @@ bool TForm1::askToSaveChanges()
     execModalBox(box);
     if (box.clickedButton() == discard)
         return true;
-    if (box.clickedButton() != save)
-        return false;
-    try {
-        Button2Click();
-    } catch (const std::exception &error) {
-        showErrorBox(errorText(error));
-        return false;
-    }
-    return true;
+    return box.clickedButton() == save && guarded([this] { Button2Click(); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

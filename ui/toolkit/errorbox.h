@@ -36,13 +36,16 @@ int execModalBox(QMessageBox &box);
 QString errorText(const std::exception &error);
 
 // Runs an event handler. An error it throws ends it at the failing step (what it did stays
-// done) and is shown in the error box; the program then goes on.
-template<typename Handler> void guarded(Handler &&handler)
+// done) and is shown in the error box; the program then goes on. Returns whether the handler
+// ran to its end.
+template<typename Handler> bool guarded(Handler &&handler)
 {
     try {
         handler();
+        return true;
     } catch (const std::exception &error) {
         showErrorBox(errorText(error));
+        return false;
     }
 }
 
