@@ -58,6 +58,17 @@ std::string playerItem(const PlayerTable &table, int entry)
     return table.player[entry] + " (" + table.postn[entry] + ")";
 }
 
+std::vector<int> clubEntries(const PlayerTable &table, const std::string &club)
+{
+    std::vector<int> entries;
+    if (club.empty())
+        return entries;
+    for (int k = 1; k <= kMaxPlayers; ++k)
+        if (table.plteam[k] == club)
+            entries.push_back(k);
+    return entries;
+}
+
 int loadPlayers(PlayerTable &table, const std::string &path, LoadCounters &counters)
 {
     counters.i = 1;

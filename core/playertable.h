@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quindle {
 
@@ -48,6 +49,10 @@ inline constexpr std::array<RatingColumn, 13> kRatingFields = {
 // The item a player list offers for entry k, which a picked slot holds and the lineup file
 // carries: the name, " (", the position, ")". REQUIRES: 1 <= entry <= kMaxPlayers.
 std::string playerItem(const PlayerTable &table, int entry);
+
+// The entries of the players of `club`, in the table's order: the players a club choice lists.
+// An empty club text lists nobody, not the table's free entries.
+std::vector<int> clubEntries(const PlayerTable &table, const std::string &club);
 
 // The loader's counters: `i` is the entry the next row fills, `zapisi` one more than the rows
 // stored. Both start at 1 and advance together.

@@ -84,25 +84,12 @@ StalePick explain(std::string_view text, const PlayerTable &table, const std::st
     return pick;
 }
 
-} // namespace
-
-std::string StalePick::note() const
-{
-    return hint.empty() ? reason : reason + " — " + hint;
-}
-
-StalePicks findStalePicks(const PlayerSlotTexts &texts, const PlayerTable &table,
-                          const std::string &club)
+// The stale slots, `members` being the club's entries (clubEntries).
+StalePicks stalePicksAmong(const PlayerSlotTexts &texts, const PlayerTable &table,
+                           const std::string &club, const std::vector<int> &members)
 {
     static const std::string_view placeholder = designedText(Role::Player);
     static const std::string_view noClub = designedText(Role::Club);
-    // The club's entries, once for all fifteen slots.
-    std::vector<int> members;
-    if (!club.empty()) {
-        for (int k = 1; k <= kMaxPlayers; ++k)
-            if (table.plteam[k] == club)
-                members.push_back(k);
-    }
     const bool clubChosen = !club.empty() && club != noClub;
     StalePicks stale;
     for (std::size_t slot = 0; slot < texts.size(); ++slot) {
@@ -116,17 +103,29 @@ StalePicks findStalePicks(const PlayerSlotTexts &texts, const PlayerTable &table
     return stale;
 }
 
+} // namespace
+
+std::string StalePick::note() const
+{
+    return hint.empty() ? reason : reason + " — " + hint;
+}
+
+StalePicks findStalePicks(const PlayerSlotTexts &texts, const PlayerTable &table,
+                          const std::string &club)
+{
+    return stalePicksAmong(texts, table, club, clubEntries(table, club));
+}
+
 PlayerMarks findPlayerMarks(const PlayerSlotTexts &texts, const PlayerTable &table,
                             const std::string &club)
 {
+    // The club's entries, once for the stale slots and the clashes.
+    const std::vector<int> members = clubEntries(table, club);
     PlayerMarks marks;
-    marks.stale = findStalePicks(texts, table, club);
+    marks.stale = stalePicksAmong(texts, table, club, members);
     std::vector<std::string> players;
-    if (!club.empty()) {
-        for (int k = 1; k <= kMaxPlayers; ++k)
-            if (table.plteam[k] == club)
-                players.push_back(playerItem(table, k));
-    }
+    for (const int k : members)
+        players.push_back(playerItem(table, k));
     for (std::size_t slot = 0; slot < texts.size(); ++slot)
         if (marks.stale[slot] && marks.stale[slot]->knownPlayer)
             players.push_back(texts[slot]);

@@ -364,11 +364,8 @@ void TForm1::ComboBox156Change()
     if (!club.empty()) {
         QStringList items;
         QStringList ratings;
-        for (int i = 1; i <= kMaxPlayers; ++i) {
-            if (table->plteam[i] != club)
-                continue;
-            items.append(fromUtf8(table->player[i]) + QStringLiteral(" (")
-                         + fromUtf8(table->postn[i]) + u')');
+        for (const int i : clubEntries(*table, club)) {
+            items.append(fromUtf8(playerItem(*table, i)));
             ratings.append(ratingsToolTip(*table, i));
         }
         for (WinComboBox *list : lists)
