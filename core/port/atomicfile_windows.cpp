@@ -17,7 +17,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <io.h>
-#include <thread>
 #include <windows.h>
 
 namespace quindle {
@@ -251,29 +250,27 @@ public:
     // error, a real denial among them, is reported at once.
     void renameTo(const std::string &path, bool replacing)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + port::kHeldFor;
-        for (;;) {
+        const auto error = static_cast<int>(port::retryAttemptWhileHeld([&]() -> unsigned long {
             port::clearFileOpsError();
-            if (m_ops.rename(m_path.c_str(), path.c_str()) == 0) {
-                m_renamed = true;
-                return;
-            }
-            int error = port::lastFileOpsError();
-            if (error == ERROR_ACCESS_DENIED && replacing && heldOpen(path))
-                error = ERROR_SHARING_VIOLATION;
-            if (!port::heldByAnother(static_cast<DWORD>(error)))
-                failSave(error);
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                const std::string code = ": I/O error " + std::to_string(error);
-                if (heldOpen(m_path))
-                    throw InOutError(error, "The temporary file " + m_path + " of the save of "
-                                         + path + " is in use by another program" + code);
-                throw InOutError(error, "The file " + path
-                                     + " is in use by another program and could not be replaced"
-                                     + code);
-            }
-            std::this_thread::sleep_for(port::kRetryEvery);
+            if (m_ops.rename(m_path.c_str(), path.c_str()) == 0)
+                return 0;
+            const int failed = port::lastFileOpsError();
+            return failed == ERROR_ACCESS_DENIED && replacing && heldOpen(path)
+                ? ERROR_SHARING_VIOLATION
+                : static_cast<unsigned long>(failed);
+        }));
+        if (error == 0) {
+            m_renamed = true;
+            return;
         }
+        if (!port::heldByAnother(static_cast<DWORD>(error)))
+            failSave(error);
+        const std::string code = ": I/O error " + std::to_string(error);
+        if (heldOpen(m_path))
+            throw InOutError(error, "The temporary file " + m_path + " of the save of " + path
+                                 + " is in use by another program" + code);
+        throw InOutError(error, "The file " + path
+                             + " is in use by another program and could not be replaced" + code);
     }
 
 private:

@@ -42,20 +42,25 @@ unsigned long lastSystemError();
 inline constexpr auto kHeldFor = std::chrono::milliseconds(900);
 inline constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
-// Makes `call` (which returns whether it succeeded, leaving the error in GetLastError) until it
-// succeeds, fails for another reason than a file held by another program, or kHeldFor has
-// passed; returns whether it succeeded, with the last error still in GetLastError.
-template<typename Call> bool retryWhileHeld(Call call)
+// Makes `attempt` (which returns 0 when it succeeded, else its error) until it succeeds, fails
+// for another reason than a file held by another program, or kHeldFor has passed; returns the
+// last attempt's error, 0 when it succeeded.
+template<typename Attempt> unsigned long retryAttemptWhileHeld(Attempt attempt)
 {
     const auto giveUp = std::chrono::steady_clock::now() + kHeldFor;
     for (;;) {
-        if (call())
-            return true;
-        const unsigned long error = lastSystemError();
-        if (!heldByAnother(error) || std::chrono::steady_clock::now() >= giveUp)
-            return false;
+        const unsigned long error = attempt();
+        if (error == 0 || !heldByAnother(error) || std::chrono::steady_clock::now() >= giveUp)
+            return error;
         std::this_thread::sleep_for(kRetryEvery);
     }
+}
+
+// The same for a system call (which returns whether it succeeded, leaving the error in
+// GetLastError); returns whether it succeeded, with the last error still in GetLastError.
+template<typename Call> bool retryWhileHeld(Call call)
+{
+    return retryAttemptWhileHeld([&] { return call() ? 0ul : lastSystemError(); }) == 0;
 }
 
 } // namespace quindle::port
