@@ -91,6 +91,7 @@ QLineEdit *TForm1::Edit(int number) const
 
 TForm1::~TForm1()
 {
+    disconnect(m_playerFocus);
     if (Form1 == this)
         Form1 = nullptr;
 }

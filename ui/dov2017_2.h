@@ -159,7 +159,8 @@ private:
     void noteSaveFolder(FolderNote note);
     // After "состав сохранен": names the stale slots of the lineup just saved, if any.
     void appendStaleWarning();
-    // Keeps m_lastPlayerList up to date.
+    // Keeps m_lastPlayerList up to date, until the window's destructor drops the connection
+    // (the focus still moves while the base class deletes the controls).
     void followPlayerFocus();
     // The player list under `pos`, in the window's coordinates, or none.
     quindle::ui::WinComboBox *playerListAt(QPoint pos) const;
@@ -175,6 +176,7 @@ private:
     int m_labelCount = 0;
     // The player list that last had the focus.
     quindle::ui::WinComboBox *m_lastPlayerList = nullptr;
+    QMetaObject::Connection m_playerFocus;
     // The sheet as last saved or opened.
     quindle::SheetValues m_kept = quindle::SheetValues::designed();
 };

@@ -18,7 +18,7 @@ using namespace quindle::ui;
 
 void TForm1::followPlayerFocus()
 {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_playerFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         const auto lists = playerLists();
         for (QWidget *widget = now; widget != nullptr && widget != this;
              widget = widget->parentWidget()) {
