@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 #include "core/sheet.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 // The POSIX side of the save (atomicfile.h).
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 
 #include "core/errors.h"
 #include "core/port/env.h"

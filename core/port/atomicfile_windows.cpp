@@ -5,7 +5,7 @@
 // MoveFileExW with replace and write-through. Windows has no anonymous files and no links
 // needed here; file descriptors are the C runtime's, over the system's handles.
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 
 #include "core/errors.h"
 #include "core/port/env.h"

@@ -3,7 +3,7 @@
 // The steps of a save that are the same on every system, made through the calls of FileOps.
 // Each throws InOutError with the code of the failing call, as replaceFile describes.
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 
 #include <string>
 #include <string_view>

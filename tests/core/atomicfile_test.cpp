@@ -1,4 +1,4 @@
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 #include "core/errors.h"
 #include "tempfolder.h"
 

@@ -2,7 +2,7 @@
 // a drive that cannot flush, kept attributes, a file another program holds open, long paths and
 // the leftovers of killed saves.
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 #include "core/errors.h"
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"

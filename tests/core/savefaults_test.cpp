@@ -3,7 +3,7 @@
 // lineup file is either the former one byte for byte or the new one complete, and the folder
 // holds nothing else once the next save (or the clean-up) has run.
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 #include "core/errors.h"
 #include "core/lineupfile.h"
 

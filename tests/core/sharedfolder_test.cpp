@@ -3,7 +3,7 @@
 // kept, and so is every temporary file of another machine or process namespace), never waits on
 // a lock another process holds, and saves of two users in one folder never fail each other.
 
-#include "core/atomicfile.h"
+#include "core/port/atomicfile.h"
 #include "core/lineupfile.h"
 #include "core/port/tempname.h"
 #include "tempfolder.h"
