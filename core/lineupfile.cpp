@@ -77,7 +77,7 @@ void checkClubName(std::string_view club)
     const std::size_t limit = port::longestFileName();
     const std::size_t room = limit > kFileSuffix.size() ? limit - kFileSuffix.size() : 0;
     const std::size_t length = port::fileNameLength(club);
-    const std::string unit = port::fileNameUnit;
+    const char *unit = port::fileNameUnit() == port::FileNameUnit::Byte ? "bytes" : "characters";
     if (length > room)
         throw RuntimeError("The club name is too long: " + std::to_string(length) + " " + unit
                            + ", and the file system allows " + std::to_string(room) + " for it ("

@@ -50,7 +50,7 @@ void refuseUnlessPlain(const std::string &path, const port::FileFacts &facts, st
 
 TextReader::TextReader(const std::string &path, std::size_t maxBytes)
     : m_path(path)
-    , m_fd(port::openForReading(
+    , m_file(port::openForReading(
           path, [&](const port::FileFacts &facts) { refuseUnlessPlain(path, facts, maxBytes); }))
     , m_limit(maxBytes)
 { }
@@ -66,7 +66,7 @@ TextReader TextReader::fromBytes(std::string bytes)
 
 TextReader::TextReader(TextReader &&other) noexcept
     : m_path(std::move(other.m_path))
-    , m_fd(std::exchange(other.m_fd, -1))
+    , m_file(std::move(other.m_file))
     , m_limit(other.m_limit)
     , m_read(other.m_read)
     , m_buffer(std::move(other.m_buffer))
@@ -80,14 +80,12 @@ TextReader::~TextReader()
 
 void TextReader::close()
 {
-    if (m_fd >= 0)
-        port::closeReading(m_fd);
-    m_fd = -1;
+    m_file.close();
 }
 
 bool TextReader::readBlock()
 {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return false;
     // What has been given out goes: the buffer holds only the line being read and a block.
     m_buffer.erase(0, m_pos);
@@ -100,7 +98,7 @@ bool TextReader::readBlock()
     m_buffer.resize(old + want);
     std::size_t got;
     try {
-        got = port::readSome(m_fd, m_buffer.data() + old, want);
+        got = m_file.read(m_buffer.data() + old, want);
     } catch (...) {
         m_buffer.resize(old);
         close();

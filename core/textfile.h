@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/port/env.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,7 +58,7 @@ private:
     void close();
 
     std::string m_path;
-    int m_fd = -1; // -1 once the file has ended (or for bytes in memory)
+    port::ReadHandle m_file; // closed once the file has ended (or for bytes in memory)
     std::size_t m_limit = kNoLimit;
     std::size_t m_read = 0; // bytes read from the file so far
     std::string m_buffer; // bytes read and not yet given out, from m_pos on

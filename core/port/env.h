@@ -3,7 +3,8 @@
 // What differs between the systems Quindle runs on, behind one small interface: env_posix.cpp
 // holds the POSIX side and env_windows.cpp the Windows side, and a build compiles one of them.
 // The durable save that replaces a file is the other half (atomicfile.h, with
-// atomicfile_posix.cpp and atomicfile_windows.cpp). Paths are UTF-8 on every system.
+// atomicfile_posix.cpp and atomicfile_windows.cpp). Paths are UTF-8 on every system. What the
+// program says about any of it (the words of its messages) is written above this layer.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,23 +23,48 @@ struct FileFacts
     std::uintmax_t size; // of a plain file
 };
 
-// Opens `path` for reading and returns a descriptor that ::read and ::close take, reading bytes
-// as they are (no line-end translation). `check` sees what the path names before it is opened
-// (opening a device may already do something) and again what was opened, so that a name that
-// became something else meanwhile is still seen; what it throws is passed on, with nothing left
-// open. Opening never waits on a writer and never makes a terminal the program's own. Throws
-// InOutError when the path cannot be looked at or opened: on POSIX as inOutErrorFromErrno with
-// reading, on Windows with Windows's own code; a file that another program holds open without
-// sharing it (a sharing violation) is tried again for under a second first, as a save does.
-int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check);
+// A file open for reading, from openForReading. It closes itself when it goes, and can be
+// moved but not copied; an empty one (made by default, or moved from) reads nothing.
+class ReadHandle
+{
+public:
+    ReadHandle() = default;
+    ReadHandle(ReadHandle &&other) noexcept;
+    ReadHandle &operator=(ReadHandle &&other) noexcept;
+    ReadHandle(const ReadHandle &) = delete;
+    ReadHandle &operator=(const ReadHandle &) = delete;
+    ~ReadHandle() { close(); }
 
-// Reads up to `size` bytes of the file open as `fd` (from openForReading) into `data` and
-// returns how many, 0 at the end of the file. Throws InOutError (as openForReading does) when
-// the read fails. On Windows, a part of the file that another program has locked is tried
-// again for a moment, as a file held open is when it is opened.
-std::size_t readSome(int fd, char *data, std::size_t size);
-// Closes a file from openForReading.
-void closeReading(int fd);
+    bool isOpen() const { return m_system != kNone; }
+
+    // Reads up to `size` bytes into `data` and returns how many, 0 at the end of the file.
+    // Throws InOutError (as openForReading does) when the read fails. On Windows, a part of the
+    // file that another program has locked is tried again for a moment, as a file held open is
+    // when it is opened.
+    std::size_t read(char *data, std::size_t size);
+    // Closes the file, if it is open.
+    void close();
+
+private:
+    friend ReadHandle openForReading(const std::string &,
+                                     const std::function<void(const FileFacts &)> &);
+    // The system's own: a descriptor on POSIX, a handle on Windows (whose invalid handle is -1
+    // too).
+    static constexpr std::intptr_t kNone = -1;
+    explicit ReadHandle(std::intptr_t system) : m_system(system) { }
+    std::intptr_t m_system = kNone;
+};
+
+// Opens `path` for reading, reading bytes as they are (no line-end translation). `check` sees
+// what the path names before it is opened (opening a device may already do something) and
+// again what was opened, so that a name that became something else meanwhile is still seen;
+// what it throws is passed on, with nothing left open. Opening never waits on a writer and never
+// makes a terminal the program's own. Throws InOutError when the path cannot be looked at or
+// opened: on POSIX as inOutErrorFromErrno with reading, on Windows with Windows's own code; a
+// file that another program holds open without sharing it (a sharing violation) is tried again
+// for under a second first, as a save does.
+ReadHandle openForReading(const std::string &path,
+                          const std::function<void(const FileFacts &)> &check);
 
 // The id of this process, and whether the process with id `pid` has ended: false while it
 // runs, and whenever that cannot be told (it belongs to someone else, say).
@@ -57,11 +83,15 @@ bool populatePages(void *begin, std::size_t bytes);
 // can tell by processHasEnded whether the other has ended. Empty when it cannot be told.
 std::string processSpace();
 
+// What a file name's length is counted in: bytes of UTF-8 on POSIX, UTF-16 units on Windows
+// (characters, a character beyond the first 65,536 taking two).
+enum class FileNameUnit { Byte, Character };
+
 // The longest name the working folder's file system takes for a file, counted in the units of
-// fileNameLength, which fileNameUnit names ("bytes", "characters").
+// fileNameLength, which fileNameUnit tells.
 std::size_t longestFileName();
 std::size_t fileNameLength(std::string_view utf8);
-extern const char *const fileNameUnit;
+FileNameUnit fileNameUnit();
 
 // Where the first byte of `name` is that this system never allows in a file name (a path
 // separator among them), or npos. Zero characters and line breaks are left to the caller.

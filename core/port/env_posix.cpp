@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quindle::port {
 
@@ -28,7 +29,21 @@ FileFacts factsOf(const struct stat &info)
 
 } // namespace
 
-int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check)
+ReadHandle::ReadHandle(ReadHandle &&other) noexcept
+    : m_system(std::exchange(other.m_system, kNone))
+{ }
+
+ReadHandle &ReadHandle::operator=(ReadHandle &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_system = std::exchange(other.m_system, kNone);
+    }
+    return *this;
+}
+
+ReadHandle openForReading(const std::string &path,
+                          const std::function<void(const FileFacts &)> &check)
 {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
@@ -48,23 +63,26 @@ int openForReading(const std::string &path, const std::function<void(const FileF
         ::close(fd);
         throw;
     }
-    return fd;
+    return ReadHandle(fd);
 }
 
-std::size_t readSome(int fd, char *data, std::size_t size)
+std::size_t ReadHandle::read(char *data, std::size_t size)
 {
+    if (!isOpen())
+        return 0;
     ssize_t got;
     do
-        got = ::read(fd, data, size);
+        got = ::read(static_cast<int>(m_system), data, size);
     while (got < 0 && errno == EINTR);
     if (got < 0)
         throw inOutErrorFromErrno(errno, true);
     return std::size_t(got);
 }
 
-void closeReading(int fd)
+void ReadHandle::close()
 {
-    ::close(fd);
+    if (isOpen())
+        ::close(static_cast<int>(std::exchange(m_system, kNone)));
 }
 
 std::int64_t processId()
@@ -122,7 +140,10 @@ std::size_t fileNameLength(std::string_view utf8)
     return utf8.size();
 }
 
-const char *const fileNameUnit = "bytes";
+FileNameUnit fileNameUnit()
+{
+    return FileNameUnit::Byte;
+}
 
 std::size_t forbiddenInFileName(std::string_view name)
 {

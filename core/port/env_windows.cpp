@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fcntl.h>
 #include <string>
-#include <io.h>
+#include <utility>
 #include <windows.h>
 
 namespace quindle::port {
@@ -20,11 +19,6 @@ namespace {
 [[noreturn]] void failReading(DWORD error)
 {
     throw inOutErrorFromWindows(error);
-}
-
-HANDLE handleOf(int fd)
-{
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
 std::string lowered(std::string_view text)
@@ -91,7 +85,21 @@ FileFacts factsOf(HANDLE file)
 
 } // namespace
 
-int openForReading(const std::string &path, const std::function<void(const FileFacts &)> &check)
+ReadHandle::ReadHandle(ReadHandle &&other) noexcept
+    : m_system(std::exchange(other.m_system, kNone))
+{ }
+
+ReadHandle &ReadHandle::operator=(ReadHandle &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_system = std::exchange(other.m_system, kNone);
+    }
+    return *this;
+}
+
+ReadHandle openForReading(const std::string &path,
+                          const std::function<void(const FileFacts &)> &check)
 {
     FileKind device;
     if (pathNamesDevice(path, device))
@@ -126,26 +134,25 @@ int openForReading(const std::string &path, const std::function<void(const FileF
         ::CloseHandle(file);
         throw;
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(file);
-        failReading(ERROR_TOO_MANY_OPEN_FILES);
-    }
-    return fd;
+    return ReadHandle(reinterpret_cast<std::intptr_t>(file));
 }
 
-std::size_t readSome(int fd, char *data, std::size_t size)
+std::size_t ReadHandle::read(char *data, std::size_t size)
 {
+    if (!isOpen())
+        return 0;
     DWORD got = 0;
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-    if (!retryWhileHeld([&] { return ::ReadFile(handleOf(fd), data, chunk, &got, nullptr); }))
+    const auto file = reinterpret_cast<HANDLE>(m_system);
+    if (!retryWhileHeld([&] { return ::ReadFile(file, data, chunk, &got, nullptr); }))
         failReading(::GetLastError());
     return got;
 }
 
-void closeReading(int fd)
+void ReadHandle::close()
 {
-    ::_close(fd);
+    if (isOpen())
+        ::CloseHandle(reinterpret_cast<HANDLE>(std::exchange(m_system, kNone)));
 }
 
 std::int64_t processId()
@@ -204,7 +211,10 @@ std::size_t fileNameLength(std::string_view utf8)
     return units;
 }
 
-const char *const fileNameUnit = "characters";
+FileNameUnit fileNameUnit()
+{
+    return FileNameUnit::Character;
+}
 
 std::size_t forbiddenInFileName(std::string_view name)
 {
