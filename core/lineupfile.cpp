@@ -140,11 +140,11 @@ std::string encodeLineup(const std::vector<std::string> &lines)
     return writer.bytes();
 }
 
-void saveLineup(std::string_view club, const SheetValues &values, const FileOps &ops)
+void saveLineup(std::string_view club, const SheetValues &values, const port::FileOps &ops)
 {
     checkValues(club, values);
     checkClubName(club);
-    replaceFile(lineupFileName(club), encodeLineup(composeLineup(values)), ops);
+    port::replaceFile(lineupFileName(club), encodeLineup(composeLineup(values)), ops);
 }
 
 } // namespace quindle

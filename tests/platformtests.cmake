@@ -3,8 +3,8 @@
 # itself skipped with the reason; a POSIX build leaves out the Windows counterparts
 # (*_windows_test).
 set(quindle_posix_only_tests
-    "atomicfile_test|anonymous files (O_TMPFILE), /proc and Unix modes of the POSIX save, and the Windows save is tested by atomicfile_windows_test"
-    "savefaults_test|kill -9 of forked savers, mounts and statvfs, and the Windows save's faults are tested by atomicfile_windows_test"
+    "atomicfile_posix_test|anonymous files (O_TMPFILE), /proc and Unix modes of the POSIX save (the save's contract is tested on both by atomicfile_test)"
+    "savefaults_test|kill -9 of forked savers, mounts and statvfs (the save's faults on Windows are tested by atomicfile_test)"
     "sharedfolder_test|processes of two users, flock, FIFOs and symbolic links in one folder"
     "hostiledb_test|FIFOs, Unix sockets, /proc and forked writers as the database, and Windows devices and pipes are tested by lineupreader_windows_test"
 )

@@ -1,35 +1,80 @@
 #pragma once
 
+// The durable save that replaces a file. atomicfile.cpp holds the save as every system makes
+// it, from the steps of FileOps; atomicfile_posix.cpp and atomicfile_windows.cpp hold each
+// system's steps and its clean-up of killed saves' files.
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
-namespace quindle {
+namespace quindle::port {
 
-// The system calls a save makes to check the former file and once the new content exists.
-// Tests and fault injection replace them to make any one of them fail; the program uses the
-// defaults. Each returns -1 on failure, with errno set; on Windows the system's calls set the
-// thread's last error instead, which the save reports as Windows's own code (a stand-in may set
-// either: errno is read where it set no last error); descriptors are the C runtime's, paths
-// UTF-8. On Windows, open makes the file with CreateFileW, fsync is FlushFileBuffers, rename is
-// MoveFileExW with replace and write-through, and link, chmod, chown and mayWrite are never
-// called.
+// A file a save has open: a descriptor on POSIX, the system's handle on Windows.
+using SaveHandle = std::intptr_t;
+
+// What tells one file from every other on its file system (device and inode on POSIX, volume
+// and file index on Windows), so that a name is removed only while it still names that file.
+struct FileIdentity
+{
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+};
+
+// The file a save replaces, as the system showed it when the save began. On POSIX: whether it
+// is a folder, its permission bits and its owner and group, which it lends the new file where
+// it is a plain file in the folder rather than a symbolic link. On Windows: whether it is a
+// folder, and its attributes in `permissions`.
+struct FormerFile
+{
+    bool folder = false;
+    std::uint32_t permissions = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    bool lendsOwner = false;
+};
+
+// The steps a save is made of, as this system makes them. Tests and fault injection replace
+// any of them to make it fail; the program uses system(). Each returns 0, or the system's own
+// code of what failed: an errno value on POSIX, a Windows error code on Windows. Paths are
+// UTF-8.
 struct FileOps
 {
-    int (*open)(const char *path, int flags, mode_t mode);
-    ssize_t (*write)(int fd, const void *data, std::size_t size);
-    int (*fsync)(int fd);
-    int (*close)(int fd);
-    // Gives the anonymous file open as `fd` the name `path` (linkat).
-    int (*link)(int fd, const char *path);
-    int (*rename)(const char *from, const char *to);
-    // Give the file open as `fd` the former file's permission bits and owner (fchmod, fchown).
-    // Their failure never fails a save: many file systems cannot keep either.
-    int (*chmod)(int fd, mode_t mode);
-    int (*chown)(int fd, unsigned owner, unsigned group);
-    // Whether the user may write the former file at `path` (faccessat, W_OK, effective ids).
+    // Whether the user may write the former file at `path`: 0, or why not; the system's "no such
+    // file" where it is gone meanwhile. POSIX asks the system (faccessat, W_OK, effective ids);
+    // Windows refuses a read-only file.
     int (*mayWrite)(const char *path);
+    // Makes the save's new file, open for writing, under the name `path`, which must be free
+    // (the system's "file exists" where it is not), or, `anonymous`, in the folder `path` with
+    // no name at all (O_TMPFILE), so that a save killed before nameTemporary leaves nothing
+    // behind. Windows has no files without a name and refuses an anonymous one with
+    // ERROR_NOT_SUPPORTED, as a Linux file system without them does with EOPNOTSUPP.
+    // `ownerOnly`: where the new file will take a former file's permissions, only the user may
+    // read it meanwhile (POSIX 0600; else 0666 less the umask). A Windows file takes its
+    // folder's permissions.
+    int (*makeTemporary)(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file);
+    // Gives the anonymous file `file` the name `path`, which must be free (linkat). On Windows,
+    // which makes no anonymous files, a save never asks; the open file is renamed by its handle.
+    int (*nameTemporary)(SaveHandle file, const char *path);
+    // Writes some of the `size` bytes at `data`; `written` tells how many.
+    int (*write)(SaveHandle file, const char *data, std::size_t size, std::size_t &written);
+    // Flushes the file to disk (fsync, FlushFileBuffers): a full disk often shows itself only
+    // here.
+    int (*flush)(SaveHandle file);
+    // Gives the new file what `former` lends it: its read and write permission bits (never
+    // execute, set-id or sticky bits) and, where it lends them, its owner and group (fchmod,
+    // fchown); on Windows its hidden and system attributes. Its failure never fails a save:
+    // many file systems cannot keep modes or owners, and only root may give a file away.
+    int (*keepPermissions)(SaveHandle file, const FormerFile &former);
+    // Closes the file; it is closed even when this reports an error.
+    int (*close)(SaveHandle file);
+    // Puts the closed file `from` in the place of `to`, replacing what is there in one step
+    // (rename; MoveFileExW with replace and write-through).
+    int (*replace)(const char *from, const char *to);
+    // Removes the save's own file `path`, left over from a save that failed, if the name still
+    // names the file `identity` tells: another program may have put another file there.
+    int (*removeTemporary)(const char *path, const FileIdentity &identity);
 
     static const FileOps &system();
 };
@@ -91,4 +136,4 @@ void replaceFile(const std::string &path, std::string_view bytes,
 // cannot be read is left as it is.
 int removeStaleTemporaryFiles(const std::string &folder = {});
 
-} // namespace quindle
+} // namespace quindle::port

@@ -1,4 +1,4 @@
-// The POSIX side of the save (atomicfile.h).
+// The POSIX side of the save (atomicfile.h): its steps, and the clean-up of killed saves' files.
 
 #include "core/port/atomicfile.h"
 
@@ -14,23 +14,15 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
-namespace quindle {
+namespace quindle::port {
 
-namespace port {
-
-void clearFileOpsError()
-{
-    errno = 0;
-}
-
-int lastFileOpsError()
-{
-    return errno;
-}
+const int kNoSuchFile = ENOENT;
+const int kDiskFull = ENOSPC;
+const int kFolderInPlace = EISDIR;
 
 bool nameTaken(int error)
 {
@@ -42,38 +34,116 @@ bool interrupted(int error)
     return error == EINTR;
 }
 
-const int kDiskFull = ENOSPC;
+// No /proc, or a /proc that is not this user's (a process that changed its user), and no right
+// to name a descriptor directly.
+bool cannotName(int error)
+{
+    return error == ENOENT || error == EACCES || error == EPERM;
+}
+
+// Every file system that takes a file can flush it, or says why not.
+bool cannotFlush(int)
+{
+    return false;
+}
 
 void failSave(int error)
 {
     throw inOutErrorFromErrno(error, false);
 }
 
-} // namespace port
-
 namespace {
 
-int systemOpen(const char *path, int flags, mode_t mode)
+int fdOf(SaveHandle file)
 {
-    return ::open(path, flags, mode);
+    return static_cast<int>(file);
+}
+
+// The error of a call that returned `result`: 0 where it succeeded.
+int errorOf(int result)
+{
+    return result == 0 ? 0 : errno;
+}
+
+} // namespace
+
+int systemMayWrite(const char *path)
+{
+    return errorOf(::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS));
+}
+
+int systemMakeTemporary(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file)
+{
+    const int flags
+        = anonymous ? O_TMPFILE | O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    const int fd = ::open(path, flags, ownerOnly ? S_IRUSR | S_IWUSR : 0666);
+    if (fd < 0)
+        return errno;
+    file = fd;
+    return 0;
 }
 
 // Naming a file known only by its descriptor needs the right to read any folder's entries with
 // AT_EMPTY_PATH; anyone may name it through /proc, as the system's manual for O_TMPFILE shows.
-int systemLink(int fd, const char *path)
+int systemNameTemporary(SaveHandle file, const char *path)
 {
-    if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0)
+    if (::linkat(fdOf(file), "", AT_FDCWD, path, AT_EMPTY_PATH) == 0)
         return 0;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+    const std::string self = "/proc/self/fd/" + std::to_string(fdOf(file));
+    return errorOf(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW));
 }
 
-int systemMayWrite(const char *path)
+int systemWrite(SaveHandle file, const char *data, std::size_t size, std::size_t &written)
 {
-    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+    const ssize_t result = ::write(fdOf(file), data, size);
+    if (result < 0)
+        return errno;
+    written = static_cast<std::size_t>(result);
+    return 0;
 }
 
-using port::failSave;
+int systemFlush(SaveHandle file)
+{
+    return errorOf(::fsync(fdOf(file)));
+}
+
+// The owner and group where the former file lends them and they are not the user's own (others
+// keep at least the group where they can), then the read and write bits.
+int systemKeepPermissions(SaveHandle file, const FormerFile &former)
+{
+    int error = 0;
+    if (former.lendsOwner && (former.owner != ::geteuid() || former.group != ::getegid())
+        && ::fchown(fdOf(file), former.owner, former.group) != 0) {
+        error = errno;
+        ::fchown(fdOf(file), static_cast<uid_t>(-1), former.group);
+    }
+    if (::fchmod(fdOf(file), former.permissions & 0666) != 0)
+        error = errno;
+    return error;
+}
+
+// Linux releases the descriptor even when close reports an error.
+int systemClose(SaveHandle file)
+{
+    return errorOf(::close(fdOf(file)));
+}
+
+int systemReplace(const char *from, const char *to)
+{
+    return errorOf(::rename(from, to));
+}
+
+int systemRemoveTemporary(const char *path, const FileIdentity &identity)
+{
+    struct stat info;
+    if (::lstat(path, &info) != 0)
+        return errno;
+    if (info.st_dev != identity.volume || info.st_ino != identity.index)
+        return ENOENT; // not the save's file any more
+    return errorOf(::unlink(path));
+}
+
+namespace {
 
 // Permission bits a save never gives its file: it writes text, never a program.
 constexpr mode_t kNeverGiven = 07777 & ~mode_t(0666);
@@ -124,9 +194,9 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
     // too; should it no longer be, the listing ends early and starts over next time.
     if (bounded && stop != 0 && ::lseek(listed, stop, SEEK_SET) != stop)
         stop = 0;
-    const std::string stem = port::ourTemporaryStem();
+    const std::string stem = ourTemporaryStem();
     const time_t writtenBy = ::time(nullptr)
-        - std::chrono::duration_cast<std::chrono::seconds>(port::kLeftoverAge).count();
+        - std::chrono::duration_cast<std::chrono::seconds>(kLeftoverAge).count();
     int removed = 0;
     long seen = 0, checked = 0;
     off_t next = 0;
@@ -144,12 +214,12 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
             }
             ++seen;
             next = entry->d_off; // where the entry after it starts
-            const std::int64_t pid = port::processInTemporaryName(entry->d_name, stem);
+            const std::int64_t pid = processInTemporaryName(entry->d_name, stem);
             if (pid <= 0)
                 continue;
             ++checked;
             struct stat info;
-            if (port::processHasEnded(pid)
+            if (processHasEnded(pid)
                 && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
                 && isLeftover(info, invented, writtenBy)
                 && ::unlinkat(folder, entry->d_name, 0) == 0)
@@ -162,222 +232,75 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
     return removed;
 }
 
-// The folder a save writes into, open for as long as the save runs.
-class Folder
-{
-public:
-    explicit Folder(const std::string &prefix)
-        : m_fd(::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    { }
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-
-    // A folder that cannot be opened (no read permission) is saved into all the same, only
-    // without the clean-up and the final flush.
-    int removeLeftovers(mode_t invented, bool bounded) const
-    {
-        return m_fd >= 0 ? quindle::removeLeftovers(m_fd, invented, bounded) : 0;
-    }
-    // Makes the rename itself durable. Best effort: the new content is complete either way.
-    void sync() const
-    {
-        if (m_fd >= 0)
-            ::fsync(m_fd);
-    }
-
-private:
-    int m_fd;
-};
-
-// The new content, in a file beside the target that only this save knows. Until it has been
-// renamed over the target, destroying it closes it and removes the name it was given, if that
-// still names this file, so a failed save leaves nothing behind and takes nothing else.
-class TemporaryFile
-{
-public:
-    enum Kind { Anonymous, Named };
-
-    // An anonymous file has no name yet; where the system refuses one, the object is left
-    // unopened (see opened()). A named one gets its name at once.
-    TemporaryFile(const FileOps &ops, const std::string &prefix, mode_t mode, Kind kind)
-        : m_ops(ops)
-        , m_prefix(prefix)
-    {
-        if (kind == Anonymous) {
-            m_fd = m_ops.open(prefix.empty() ? "." : prefix.c_str(),
-                              O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-            // Anonymous files are the better way, not the only one: where the file system has
-            // none (EOPNOTSUPP, or EISDIR from a system that predates them), or refuses one for
-            // any other reason (EPERM in a folder that has been removed), the named file tells
-            // what is wrong, if anything.
-            return;
-        }
-        m_fd = port::createTemporary(m_ops, prefix, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode,
-                                     m_path);
-        remember();
-    }
-
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0)
-            m_ops.close(m_fd);
-        struct stat info;
-        if (!m_path.empty() && !m_renamed && ::lstat(m_path.c_str(), &info) == 0
-            && info.st_dev == m_dev && info.st_ino == m_ino)
-            ::unlink(m_path.c_str());
-    }
-
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    bool opened() const { return m_fd >= 0; }
-
-    // Gives an anonymous file its temporary name. False, with the file closed and gone, where
-    // the system gives no way to name it: no /proc, or a /proc that is not this user's (a
-    // process that changed its user), and no right to name a descriptor directly. A folder that
-    // really refuses the name refuses the named file the caller then makes, with its own error.
-    bool giveName()
-    {
-        for (int attempt = 0;; ++attempt) {
-            std::string path = port::temporaryName(m_prefix);
-            if (m_ops.link(m_fd, path.c_str()) == 0) {
-                m_path = std::move(path);
-                remember();
-                return true;
-            }
-            const int err = errno;
-            if (err == ENOENT || err == EACCES || err == EPERM) {
-                m_ops.close(m_fd);
-                m_fd = -1;
-                return false;
-            }
-            if ((err != EEXIST && err != EINTR) || attempt == 99)
-                failSave(err);
-        }
-    }
-
-    void writeAll(std::string_view bytes) { port::writeAll(m_ops, m_fd, bytes); }
-
-    void sync() { port::flushToDisk(m_ops, m_fd); }
-
-    // Takes over the read and write bits of the file being replaced, and its owner and group
-    // where `owner` says so. Best effort: file systems without Unix modes refuse both (ENOSYS,
-    // EPERM, EOPNOTSUPP), only root may give a file away, and the content is whole either way.
-    void copyPermissions(const struct stat &former, bool owner)
-    {
-        if (owner && (former.st_uid != ::geteuid() || former.st_gid != ::getegid())
-            && m_ops.chown(m_fd, former.st_uid, former.st_gid) != 0) {
-            // Others keep at least the group where they can.
-            m_ops.chown(m_fd, static_cast<uid_t>(-1), former.st_gid);
-        }
-        m_ops.chmod(m_fd, former.st_mode & 0666);
-    }
-
-    // The permission bits the file system shows for this file.
-    mode_t shownMode() const
-    {
-        struct stat info;
-        return ::fstat(m_fd, &info) == 0 ? info.st_mode & 07777 : 0;
-    }
-
-    void close() { port::closeFile(m_ops, m_fd); }
-
-    void renameTo(const std::string &path)
-    {
-        if (m_ops.rename(m_path.c_str(), path.c_str()) != 0)
-            failSave(errno);
-        m_renamed = true;
-    }
-
-private:
-    // What the name stands for now, so that only this file is ever removed under it.
-    void remember()
-    {
-        struct stat info;
-        if (::fstat(m_fd, &info) == 0) {
-            m_dev = info.st_dev;
-            m_ino = info.st_ino;
-        }
-    }
-
-    const FileOps &m_ops;
-    std::string m_prefix;
-    std::string m_path; // empty while the file has no name
-    int m_fd = -1;
-    dev_t m_dev = 0;
-    ino_t m_ino = 0;
-    bool m_renamed = false;
-};
-
 } // namespace
 
-int removeStaleTemporaryFiles(const std::string &folder)
+int lookAt(const std::string &path, FormerFile &former)
 {
-    return Folder(folder).removeLeftovers(0, false);
-}
-
-const FileOps &FileOps::system()
-{
-    static const FileOps ops { systemOpen, ::write,   ::fsync,   ::close,      systemLink,
-                               ::rename,   ::fchmod, ::fchown, systemMayWrite };
-    return ops;
-}
-
-void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
-{
-    struct stat former;
-    bool exists = ::stat(path.c_str(), &former) == 0;
-    if (!exists && errno != ENOENT)
-        failSave(errno); // a name too long, a folder in the path that is a file, ...
-    if (exists) {
-        if (S_ISDIR(former.st_mode))
-            failSave(EISDIR);
-        // Replacing by rename needs only the folder's permission; a file the user may not
-        // write stays protected as it would be if it were overwritten in place. A file gone
-        // meanwhile (another copy's rename, which FAT through FUSE makes as a removal and a
-        // rename) leaves nothing to protect.
-        if (ops.mayWrite(path.c_str()) != 0) {
-            if (errno != ENOENT)
-                failSave(errno);
-            exists = false;
-        }
-    }
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
     // A symbolic link's target lends its permission bits but never its owner: the link may
     // name any file of any user.
     struct stat entry;
-    const bool plainFile = exists && ::lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)
-        && entry.st_ino == former.st_ino && entry.st_dev == former.st_dev;
-
-    const std::string prefix = port::folderPrefix(path);
-    const Folder folder(prefix);
-    // A new file gets 0666 less the umask from the system itself; a replaced one its former bits.
-    const mode_t mode = exists ? S_IRUSR | S_IWUSR : 0666;
-    const auto fill = [&](TemporaryFile &file) {
-        if (exists)
-            file.copyPermissions(former, plainFile);
-        file.writeAll(bytes);
-        file.sync();
-    };
-    std::optional<TemporaryFile> file(std::in_place, ops, prefix, mode, TemporaryFile::Anonymous);
-    if (file->opened())
-        fill(*file);
-    // No anonymous file, or no way to name one: the content goes under its name from the start.
-    if (!file->opened() || !file->giveName()) {
-        file.emplace(ops, prefix, mode, TemporaryFile::Named);
-        fill(*file);
-    }
-    // A file system that shows bits a save never gives invents them for every file: there the
-    // leftovers of killed saves show the bits this save's own file shows.
-    const mode_t shown = file->shownMode();
-    folder.removeLeftovers((shown & kNeverGiven) != 0 ? shown : 0, true);
-    file->close();
-    file->renameTo(path);
-    folder.sync();
+    former.folder = S_ISDIR(info.st_mode);
+    former.permissions = info.st_mode & 07777;
+    former.owner = info.st_uid;
+    former.group = info.st_gid;
+    former.lendsOwner = ::lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)
+        && entry.st_ino == info.st_ino && entry.st_dev == info.st_dev;
+    return 0;
 }
 
-} // namespace quindle
+FileIdentity identityOf(SaveHandle file)
+{
+    struct stat info;
+    if (::fstat(fdOf(file), &info) != 0)
+        return {};
+    return { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) };
+}
+
+// A folder that cannot be opened (no read permission) is saved into all the same, only without
+// the clean-up and the final flush.
+SaveFolder::SaveFolder(std::string prefix)
+    : m_prefix(std::move(prefix))
+    , m_handle(::open(m_prefix.empty() ? "." : m_prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{ }
+
+SaveFolder::~SaveFolder()
+{
+    if (m_handle >= 0)
+        ::close(fdOf(m_handle));
+}
+
+void SaveFolder::removeLeftovers(SaveHandle newFile) const
+{
+    if (m_handle < 0)
+        return;
+    // A file system that shows bits a save never gives invents them for every file: there the
+    // leftovers of killed saves show the bits this save's own file shows.
+    struct stat info;
+    const mode_t shown = ::fstat(fdOf(newFile), &info) == 0 ? info.st_mode & 07777 : 0;
+    quindle::port::removeLeftovers(fdOf(m_handle), (shown & kNeverGiven) != 0 ? shown : 0, true);
+}
+
+void SaveFolder::replace(const FileOps &ops, const std::string &temporary, const std::string &path,
+                         bool) const
+{
+    if (const int error = ops.replace(temporary.c_str(), path.c_str()))
+        failSave(error);
+    // Makes the rename itself durable. Best effort: the new content is complete either way.
+    if (m_handle >= 0)
+        ::fsync(fdOf(m_handle));
+}
+
+int removeStaleTemporaryFiles(const std::string &folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int removed = removeLeftovers(fd, 0, false);
+    ::close(fd);
+    return removed;
+}
+
+} // namespace quindle::port

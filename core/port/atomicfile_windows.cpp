@@ -1,9 +1,10 @@
-// The Windows side of the save (atomicfile.h).
+// The Windows side of the save (atomicfile.h): its steps, and the clean-up of killed saves'
+// files.
 //
 // The new content goes into a temporary file beside the target, made new (no other file is
 // ever opened for it), written, flushed with FlushFileBuffers and moved over the target by
-// MoveFileExW with replace and write-through. Windows has no anonymous files and no links
-// needed here; file descriptors are the C runtime's, over the system's handles.
+// MoveFileExW with replace and write-through. Windows has no anonymous files; the steps work on
+// the system's handles.
 
 #include "core/port/atomicfile.h"
 
@@ -13,110 +14,184 @@
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
 
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <io.h>
+#include <cstring>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
-namespace quindle {
+namespace quindle::port {
 
-namespace port {
-
-void clearFileOpsError()
-{
-    ::SetLastError(ERROR_SUCCESS);
-    errno = 0;
-}
-
-int lastFileOpsError()
-{
-    if (const DWORD error = ::GetLastError(); error != ERROR_SUCCESS)
-        return static_cast<int>(error);
-    return inOutCodeFromErrno(errno, false);
-}
+const int kNoSuchFile = ERROR_FILE_NOT_FOUND;
+const int kDiskFull = ERROR_DISK_FULL;
+// A folder in the lineup's place reads as it does on Linux, where it may not be written
+// either: "File access denied".
+const int kFolderInPlace = ERROR_ACCESS_DENIED;
 
 bool nameTaken(int error)
 {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
+// No Windows call a save makes is interrupted by a signal.
 bool interrupted(int)
 {
     return false;
 }
 
-const int kDiskFull = ERROR_DISK_FULL;
+// A file system that cannot rename an open file by its handle. A save never gets that far:
+// Windows refuses the anonymous file itself.
+bool cannotName(int error)
+{
+    return error == ERROR_NOT_SUPPORTED;
+}
+
+// A drive that has no flush (as some virtual and network drives answer) is saved to all the
+// same, as a file system without modes is on Linux: the content is handed over whole, only its
+// way to the disk is the drive's.
+bool cannotFlush(int error)
+{
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
+}
 
 void failSave(int error)
 {
     throw inOutErrorFromWindows(static_cast<unsigned long>(error));
 }
 
-} // namespace port
-
 namespace {
 
-using port::failSave;
-using port::widePath;
-
-HANDLE handleOf(int fd)
+HANDLE handleOf(SaveHandle file)
 {
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return reinterpret_cast<HANDLE>(file);
 }
 
-int systemOpen(const char *path, int flags, mode_t)
+// The error of a call that returned `succeeded`: 0 where it did.
+int errorOf(BOOL succeeded)
 {
-    const DWORD disposition = (flags & O_EXCL) ? CREATE_NEW
-        : (flags & O_CREAT)                    ? OPEN_ALWAYS
-                                               : OPEN_EXISTING;
+    return succeeded ? 0 : static_cast<int>(::GetLastError());
+}
+
+// Attributes of a former file that the new one keeps: a lineup the user hid stays hidden.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// The file at `path` opened to be looked at and removed: shared for reading and writing but
+// not for deletion, so that while it is open no one can rename the file or remove it (a rename
+// opens it for deletion).
+HANDLE openToRemove(const std::string &path)
+{
+    return ::CreateFileW(widePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool markForDeletion(HANDLE file)
+{
+    FILE_DISPOSITION_INFO disposition { TRUE };
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition);
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return { info.dwVolumeSerialNumber,
+             (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
+}
+
+} // namespace
+
+// A read-only file stays protected as it would be if it were overwritten in place.
+int systemMayWrite(const char *path)
+{
+    const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return static_cast<int>(::GetLastError());
+    return attributes & FILE_ATTRIBUTE_READONLY ? ERROR_ACCESS_DENIED : 0;
+}
+
+int systemMakeTemporary(const char *path, bool anonymous, bool, SaveHandle &file)
+{
+    if (anonymous)
+        return ERROR_NOT_SUPPORTED;
     // No one else opens it while it is written; it may be renamed and removed while open.
-    const HANDLE file = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
-                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return -1;
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(file);
-        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
-    }
-    return fd;
+    const HANDLE made = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE | DELETE,
+                                      FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE)
+        return static_cast<int>(::GetLastError());
+    file = reinterpret_cast<SaveHandle>(made);
+    return 0;
 }
 
-ssize_t systemWrite(int fd, const void *data, std::size_t size)
+// The open file takes the name `path` through its handle, as a move that must not replace.
+int systemNameTemporary(SaveHandle file, const char *path)
 {
-    DWORD written = 0;
+    const std::wstring name = widePath(path);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.data(), info->FileNameLength);
+    return errorOf(::SetFileInformationByHandle(handleOf(file), FileRenameInfo, info,
+                                                static_cast<DWORD>(buffer.size())));
+}
+
+int systemWrite(SaveHandle file, const char *data, std::size_t size, std::size_t &written)
+{
+    DWORD wrote = 0;
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-    if (!::WriteFile(handleOf(fd), data, chunk, &written, nullptr))
-        return -1;
-    return written;
+    if (!::WriteFile(handleOf(file), data, chunk, &wrote, nullptr))
+        return static_cast<int>(::GetLastError());
+    written = wrote;
+    return 0;
 }
 
-int systemFsync(int fd)
+int systemFlush(SaveHandle file)
 {
-    return ::FlushFileBuffers(handleOf(fd)) ? 0 : -1;
+    return errorOf(::FlushFileBuffers(handleOf(file)));
 }
 
-int systemClose(int fd)
+// Windows files have no Unix modes or owners: the new file keeps the attributes among
+// kKeptAttributes that the former one has.
+int systemKeepPermissions(SaveHandle file, const FormerFile &former)
 {
-    // _close leaves CloseHandle's error as it was.
-    return ::_close(fd);
+    if ((former.permissions & kKeptAttributes) == 0)
+        return 0;
+    FILE_BASIC_INFO info {};
+    info.FileAttributes = (former.permissions & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    return errorOf(::SetFileInformationByHandle(handleOf(file), FileBasicInfo, &info, sizeof info));
 }
 
-// Windows saves make no anonymous file, so they never name one.
-int systemLink(int, const char *)
+int systemClose(SaveHandle file)
 {
-    ::SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-    return -1;
+    return errorOf(::CloseHandle(handleOf(file)));
 }
 
-int systemRename(const char *from, const char *to)
+int systemReplace(const char *from, const char *to)
 {
-    return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        ? 0
-        : -1;
+    return errorOf(::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
+
+int systemRemoveTemporary(const char *path, const FileIdentity &identity)
+{
+    const HANDLE file = openToRemove(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return static_cast<int>(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    int error = errorOf(::GetFileInformationByHandle(file, &info));
+    if (error == 0) {
+        const FileIdentity found = identityOf(info);
+        error = found.volume != identity.volume || found.index != identity.index
+            ? ERROR_FILE_NOT_FOUND // not the save's file any more
+            : errorOf(markForDeletion(file));
+    }
+    ::CloseHandle(file);
+    return error;
+}
+
+namespace {
 
 // Whether another program holds the file at `path` open without letting it be deleted (so
 // neither replaced nor moved): opening it for deletion, as a move does, meets a sharing
@@ -131,11 +206,8 @@ bool heldOpen(const std::string &path)
         ::CloseHandle(file);
         return false;
     }
-    return port::heldByAnother(::GetLastError());
+    return heldByAnother(::GetLastError());
 }
-
-// Attributes of a former file that the new one keeps: a lineup the user hid stays hidden.
-constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // Removes the leftover `name` in the folder `prefix` when it is one: a plain file, not a link
 // of any kind, with one name, last written before `writtenBy`. The checks and the removal go
@@ -145,21 +217,16 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // file renamed meanwhile, such as a lineup file a save has just put in place.
 bool removeLeftover(const std::string &prefix, const std::string &name, const FILETIME &writtenBy)
 {
-    const HANDLE file = ::CreateFileW(widePath(prefix + name).c_str(),
-                                      DELETE | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file = openToRemove(prefix + name);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
-    FILE_DISPOSITION_INFO disposition { TRUE };
     const DWORD notOurs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
         | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
     const bool removed = ::GetFileType(file) == FILE_TYPE_DISK
         && ::GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & notOurs) == 0
         && info.nNumberOfLinks == 1 && ::CompareFileTime(&info.ftLastWriteTime, &writtenBy) <= 0
-        && ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                        sizeof disposition);
+        && markForDeletion(file);
     ::CloseHandle(file);
     return removed;
 }
@@ -168,7 +235,7 @@ bool removeLeftover(const std::string &prefix, const std::string &name, const FI
 // a shared folder) leaves out every other name, so that no number of other files slows a save.
 int removeLeftovers(const std::string &prefix)
 {
-    const std::string stem = port::ourTemporaryStem();
+    const std::string stem = ourTemporaryStem();
     WIN32_FIND_DATAW found;
     const HANDLE search
         = ::FindFirstFileExW(widePath(prefix + stem + "*").c_str(), FindExInfoBasic, &found,
@@ -179,152 +246,76 @@ int removeLeftovers(const std::string &prefix)
     ::GetSystemTimeAsFileTime(&now);
     // FILETIME counts tenths of microseconds.
     const std::uint64_t limit = ((std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime)
-        - std::uint64_t(std::chrono::microseconds(port::kLeftoverAge).count()) * 10;
+        - std::uint64_t(std::chrono::microseconds(kLeftoverAge).count()) * 10;
     const FILETIME writtenBy { DWORD(limit), DWORD(limit >> 32) };
     int removed = 0;
     do {
         // The name as it is, not as the search matched it: any letter case, or a short name.
-        const std::string name = port::narrowName(found.cFileName);
-        const std::int64_t pid = port::processInTemporaryName(name, stem);
-        if (pid > 0 && port::processHasEnded(pid) && removeLeftover(prefix, name, writtenBy))
+        const std::string name = narrowName(found.cFileName);
+        const std::int64_t pid = processInTemporaryName(name, stem);
+        if (pid > 0 && processHasEnded(pid) && removeLeftover(prefix, name, writtenBy))
             ++removed;
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
     return removed;
 }
 
-// The new content, in a file beside the target that only this save made. Until it has been
-// renamed over the target, destroying it closes it and removes it, so a failed save leaves
-// nothing behind.
-class TemporaryFile
-{
-public:
-    TemporaryFile(const FileOps &ops, const std::string &prefix)
-        : m_ops(ops)
-        , m_fd(port::createTemporary(ops, prefix, O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666,
-                                     m_path))
-    { }
-
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0)
-            m_ops.close(m_fd);
-        if (!m_renamed)
-            ::DeleteFileW(widePath(m_path).c_str());
-    }
-
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    void writeAll(std::string_view bytes) { port::writeAll(m_ops, m_fd, bytes); }
-
-    // Gives the new file the attributes among kKeptAttributes that the former one has. Best
-    // effort, as modes and owners are on Linux: the content is whole either way.
-    void keepAttributes(DWORD former)
-    {
-        FILE_BASIC_INFO info {};
-        info.FileAttributes = (former & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-        if (former & kKeptAttributes)
-            ::SetFileInformationByHandle(handleOf(m_fd), FileBasicInfo, &info, sizeof info);
-    }
-
-    // Flushes the file to disk. A drive that has no flush (ERROR_INVALID_FUNCTION, as some
-    // virtual and network drives answer) is saved to all the same, as a file system without
-    // modes is on Linux: the content is handed over whole, only its way to the disk is the
-    // drive's.
-    void sync()
-    {
-        port::clearFileOpsError();
-        if (m_ops.fsync(m_fd) == 0)
-            return;
-        const int error = port::lastFileOpsError();
-        if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED)
-            failSave(error);
-    }
-
-    void close() { port::closeFile(m_ops, m_fd); }
-
-    // Moves the file over `path`. A file another program holds open refuses the move: a
-    // sharing violation, or, over a target held without sharing its deletion, access denied.
-    // Only that is tried again for a moment, then reported naming the file held; any other
-    // error, a real denial among them, is reported at once.
-    void renameTo(const std::string &path, bool replacing)
-    {
-        const auto error = static_cast<int>(port::retryAttemptWhileHeld([&]() -> unsigned long {
-            port::clearFileOpsError();
-            if (m_ops.rename(m_path.c_str(), path.c_str()) == 0)
-                return 0;
-            const int failed = port::lastFileOpsError();
-            return failed == ERROR_ACCESS_DENIED && replacing && heldOpen(path)
-                ? ERROR_SHARING_VIOLATION
-                : static_cast<unsigned long>(failed);
-        }));
-        if (error == 0) {
-            m_renamed = true;
-            return;
-        }
-        if (!port::heldByAnother(static_cast<DWORD>(error)))
-            failSave(error);
-        const std::string code = ": I/O error " + std::to_string(error);
-        if (heldOpen(m_path))
-            throw InOutError(error, "The temporary file " + m_path + " of the save of " + path
-                                 + " is in use by another program" + code);
-        throw InOutError(error, "The file " + path
-                             + " is in use by another program and could not be replaced" + code);
-    }
-
-private:
-    const FileOps &m_ops;
-    std::string m_path;
-    int m_fd = -1;
-    bool m_renamed = false;
-};
-
 } // namespace
+
+int lookAt(const std::string &path, FormerFile &former)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data))
+        return static_cast<int>(::GetLastError());
+    former.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    former.permissions = data.dwFileAttributes;
+    return 0;
+}
+
+FileIdentity identityOf(SaveHandle file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(handleOf(file), &info))
+        return {};
+    return identityOf(info);
+}
+
+SaveFolder::SaveFolder(std::string prefix)
+    : m_prefix(std::move(prefix))
+{ }
+
+SaveFolder::~SaveFolder() = default;
+
+void SaveFolder::removeLeftovers(SaveHandle) const
+{
+    quindle::port::removeLeftovers(m_prefix);
+}
+
+// A file another program holds open refuses the move: a sharing violation, or, over a target
+// held without sharing its deletion, access denied. Only that is tried again for a moment, then
+// reported naming the file held; any other error, a real denial among them, is reported at
+// once.
+void SaveFolder::replace(const FileOps &ops, const std::string &temporary, const std::string &path,
+                         bool replacing) const
+{
+    const auto error = static_cast<int>(retryAttemptWhileHeld([&]() -> unsigned long {
+        const int failed = ops.replace(temporary.c_str(), path.c_str());
+        return failed == ERROR_ACCESS_DENIED && replacing && heldOpen(path)
+            ? ERROR_SHARING_VIOLATION
+            : static_cast<unsigned long>(failed);
+    }));
+    if (error == 0)
+        return;
+    if (!heldByAnother(static_cast<DWORD>(error)))
+        failSave(error);
+    failHeld(error, path, temporary, heldOpen(temporary));
+}
 
 int removeStaleTemporaryFiles(const std::string &folder)
 {
-    if (folder.empty() || port::isPathSeparator(folder.back()))
+    if (folder.empty() || isPathSeparator(folder.back()))
         return removeLeftovers(folder);
     return removeLeftovers(folder + "\\");
 }
 
-const FileOps &FileOps::system()
-{
-    // Windows files have no Unix modes or owners: a new file takes the folder's permissions.
-    static const FileOps ops { systemOpen,   systemWrite, systemFsync, systemClose, systemLink,
-                               systemRename, nullptr,     nullptr,     nullptr };
-    return ops;
-}
-
-void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
-{
-    WIN32_FILE_ATTRIBUTE_DATA former;
-    const bool exists
-        = ::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &former);
-    if (!exists) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
-            failSave(error); // a missing folder, a name too long, ...
-    } else {
-        // A folder in the lineup's place reads as it does on Linux, where it may not be
-        // written either: "File access denied".
-        if (former.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            failSave(ERROR_ACCESS_DENIED);
-        // A read-only file stays protected as it would be if it were overwritten in place.
-        if (former.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            failSave(ERROR_ACCESS_DENIED);
-    }
-
-    const std::string prefix = port::folderPrefix(path);
-    removeLeftovers(prefix);
-    TemporaryFile file(ops, prefix);
-    if (exists)
-        file.keepAttributes(former.dwFileAttributes);
-    file.writeAll(bytes);
-    file.sync();
-    file.close();
-    file.renameTo(path, exists);
-}
-
-} // namespace quindle
+} // namespace quindle::port

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quindle::port {
 
@@ -29,8 +30,15 @@ class ReadHandle
 {
 public:
     ReadHandle() = default;
-    ReadHandle(ReadHandle &&other) noexcept;
-    ReadHandle &operator=(ReadHandle &&other) noexcept;
+    ReadHandle(ReadHandle &&other) noexcept : m_system(std::exchange(other.m_system, kNone)) { }
+    ReadHandle &operator=(ReadHandle &&other) noexcept
+    {
+        if (this != &other) {
+            close();
+            m_system = std::exchange(other.m_system, kNone);
+        }
+        return *this;
+    }
     ReadHandle(const ReadHandle &) = delete;
     ReadHandle &operator=(const ReadHandle &) = delete;
     ~ReadHandle() { close(); }

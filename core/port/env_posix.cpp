@@ -29,19 +29,6 @@ FileFacts factsOf(const struct stat &info)
 
 } // namespace
 
-ReadHandle::ReadHandle(ReadHandle &&other) noexcept
-    : m_system(std::exchange(other.m_system, kNone))
-{ }
-
-ReadHandle &ReadHandle::operator=(ReadHandle &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_system = std::exchange(other.m_system, kNone);
-    }
-    return *this;
-}
-
 ReadHandle openForReading(const std::string &path,
                           const std::function<void(const FileFacts &)> &check)
 {

@@ -85,19 +85,6 @@ FileFacts factsOf(HANDLE file)
 
 } // namespace
 
-ReadHandle::ReadHandle(ReadHandle &&other) noexcept
-    : m_system(std::exchange(other.m_system, kNone))
-{ }
-
-ReadHandle &ReadHandle::operator=(ReadHandle &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_system = std::exchange(other.m_system, kNone);
-    }
-    return *this;
-}
-
 ReadHandle openForReading(const std::string &path,
                           const std::function<void(const FileFacts &)> &check)
 {

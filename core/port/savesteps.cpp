@@ -1,5 +1,6 @@
 #include "core/port/savesteps.h"
 
+#include "core/errors.h"
 #include "core/port/env.h"
 #include "core/port/tempname.h"
 
@@ -14,52 +15,136 @@ std::string folderPrefix(const std::string &path)
     return std::string(path.begin(), last.base());
 }
 
-int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mode_t mode,
-                    std::string &path)
+std::optional<FormerFile> checkFormer(const FileOps &ops, const std::string &path)
 {
+    FormerFile former;
+    if (const int error = lookAt(path, former)) {
+        if (error == kNoSuchFile)
+            return std::nullopt;
+        failSave(error); // a name too long, a folder in the path that is a file, ...
+    }
+    if (former.folder)
+        failSave(kFolderInPlace);
+    // A file gone meanwhile (another copy's rename, which FAT through FUSE makes as a removal
+    // and a rename) leaves nothing to protect.
+    if (const int error = ops.mayWrite(path.c_str())) {
+        if (error != kNoSuchFile)
+            failSave(error);
+        return std::nullopt;
+    }
+    return former;
+}
+
+void failHeld(int error, const std::string &path, const std::string &temporary,
+              bool temporaryHeld)
+{
+    const std::string code = ": I/O error " + std::to_string(error);
+    if (temporaryHeld)
+        throw InOutError(error, "The temporary file " + temporary + " of the save of " + path
+                             + " is in use by another program" + code);
+    throw InOutError(error, "The file " + path
+                         + " is in use by another program and could not be replaced" + code);
+}
+
+TemporaryFile::TemporaryFile(const FileOps &ops, const std::string &prefix, bool ownerOnly,
+                             Kind kind)
+    : m_ops(ops)
+    , m_prefix(prefix)
+{
+    if (kind == Anonymous) {
+        // Anonymous files are the better way, not the only one: where the file system has
+        // none (EOPNOTSUPP, or EISDIR from a system that predates them; Windows), or refuses one
+        // for any other reason (EPERM in a folder that has been removed), the named file tells
+        // what is wrong, if anything.
+        if (m_ops.makeTemporary(prefix.empty() ? "." : prefix.c_str(), true, ownerOnly, m_file)
+            != 0)
+            m_file = kClosed;
+        return;
+    }
     for (int attempt = 0;; ++attempt) {
-        path = temporaryName(prefix);
-        clearFileOpsError();
-        const int fd = ops.open(path.c_str(), flags, mode);
-        if (fd >= 0)
-            return fd;
-        const int err = lastFileOpsError();
-        path.clear();
-        if ((!nameTaken(err) && !interrupted(err)) || attempt == 99)
-            failSave(err);
+        std::string path = temporaryName(prefix);
+        const int error = m_ops.makeTemporary(path.c_str(), false, ownerOnly, m_file);
+        if (error == 0) {
+            m_path = std::move(path);
+            remember();
+            return;
+        }
+        m_file = kClosed;
+        if ((!nameTaken(error) && !interrupted(error)) || attempt == 99)
+            failSave(error);
     }
 }
 
-void writeAll(const FileOps &ops, int fd, std::string_view bytes)
+TemporaryFile::~TemporaryFile()
+{
+    if (opened())
+        m_ops.close(m_file);
+    if (!m_path.empty() && !m_replaced)
+        m_ops.removeTemporary(m_path.c_str(), m_identity);
+}
+
+bool TemporaryFile::giveName()
+{
+    for (int attempt = 0;; ++attempt) {
+        std::string path = temporaryName(m_prefix);
+        const int error = m_ops.nameTemporary(m_file, path.c_str());
+        if (error == 0) {
+            m_path = std::move(path);
+            remember();
+            return true;
+        }
+        if (cannotName(error)) {
+            m_ops.close(std::exchange(m_file, kClosed));
+            return false;
+        }
+        if ((!nameTaken(error) && !interrupted(error)) || attempt == 99)
+            failSave(error);
+    }
+}
+
+void TemporaryFile::writeAll(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        clearFileOpsError();
-        const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            const int err = lastFileOpsError();
-            if (interrupted(err))
+        std::size_t written = 0;
+        if (const int error = m_ops.write(m_file, bytes.data(), bytes.size(), written)) {
+            if (interrupted(error))
                 continue;
-            failSave(err);
+            failSave(error);
         }
         // A write that takes nothing would loop for ever; the device is full for us.
         if (written == 0)
             failSave(kDiskFull);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        bytes.remove_prefix(std::min(written, bytes.size()));
     }
 }
 
-void flushToDisk(const FileOps &ops, int fd)
+void TemporaryFile::flush()
 {
-    clearFileOpsError();
-    if (ops.fsync(fd) != 0)
-        failSave(lastFileOpsError());
+    if (const int error = m_ops.flush(m_file); error != 0 && !cannotFlush(error))
+        failSave(error);
 }
 
-void closeFile(const FileOps &ops, int &fd)
+void TemporaryFile::keepPermissions(const FormerFile &former)
 {
-    clearFileOpsError();
-    if (ops.close(std::exchange(fd, -1)) != 0)
-        failSave(lastFileOpsError());
+    m_ops.keepPermissions(m_file, former);
+}
+
+void TemporaryFile::close()
+{
+    if (const int error = m_ops.close(std::exchange(m_file, kClosed)))
+        failSave(error);
+}
+
+void TemporaryFile::replace(const SaveFolder &folder, const std::string &path, bool replacing)
+{
+    folder.replace(m_ops, m_path, path, replacing);
+    m_replaced = true;
+}
+
+// What the name stands for now, so that only this file is ever removed under it.
+void TemporaryFile::remember()
+{
+    m_identity = identityOf(m_file);
 }
 
 } // namespace quindle::port

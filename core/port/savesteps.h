@@ -1,48 +1,143 @@
 #pragma once
 
-// The steps of a save that are the same on every system, made through the calls of FileOps.
-// Each throws InOutError with the code of the failing call, as replaceFile describes.
+// The parts of a save that are the same on every system, made of the steps of FileOps
+// (savesteps.cpp), and what each system's side tells them (atomicfile_posix.cpp,
+// atomicfile_windows.cpp). Each throws InOutError with the code of the failing step, as
+// replaceFile describes.
 
 #include "core/port/atomicfile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quindle::port {
 
-// Where a FileOps call that failed left its error: errno on POSIX; on Windows the thread's last
-// error (GetLastError), Windows's own code, or where a stand-in set only errno, the code errno
-// reads as (inOutCodeFromErrno). clearFileOpsError goes before each call, so that what is read
-// afterwards is that call's. Each side's atomicfile_*.cpp defines these.
-void clearFileOpsError();
-int lastFileOpsError();
-// Whether `error` says that the name is taken already, or that the call was interrupted and may
-// simply be made again.
+// Each side's own.
+
+// The errors a step gives for a name that is free of any file (ENOENT), a full disk, and the
+// error a save reports for a folder in the file's place (5 on either system).
+extern const int kNoSuchFile;
+extern const int kDiskFull;
+extern const int kFolderInPlace;
+// Whether `error` says that the name is taken already; that the step was interrupted and may
+// simply be made again; that the system refuses to name an anonymous file here, so the content
+// goes under a name from the start; that the drive has no flush, and is saved to without it.
 bool nameTaken(int error);
 bool interrupted(int error);
-// The error of a disk that is full.
-extern const int kDiskFull;
+bool cannotName(int error);
+bool cannotFlush(int error);
 // Throws the InOutError of `error`, as a save reports it.
 [[noreturn]] void failSave(int error);
+
+// The steps of FileOps::system(), as FileOps describes them.
+int systemMayWrite(const char *path);
+int systemMakeTemporary(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file);
+int systemNameTemporary(SaveHandle file, const char *path);
+int systemWrite(SaveHandle file, const char *data, std::size_t size, std::size_t &written);
+int systemFlush(SaveHandle file);
+int systemKeepPermissions(SaveHandle file, const FormerFile &former);
+int systemClose(SaveHandle file);
+int systemReplace(const char *from, const char *to);
+int systemRemoveTemporary(const char *path, const FileIdentity &identity);
+
+// Looks at what `path` names now: 0 with `former` filled in, or the error (kNoSuchFile where
+// nothing is there).
+int lookAt(const std::string &path, FormerFile &former);
+// What the open file is, for removeTemporary; a zero identity where it cannot be told, which
+// matches no file.
+FileIdentity identityOf(SaveHandle file);
+
+// The folder a save writes into, held as the system needs it for as long as the save runs (on
+// POSIX open, to list it and to flush it after the rename).
+class SaveFolder
+{
+public:
+    explicit SaveFolder(std::string prefix);
+    ~SaveFolder();
+    SaveFolder(const SaveFolder &) = delete;
+    SaveFolder &operator=(const SaveFolder &) = delete;
+
+    // The folder part of the saved file's path, ending in its separator, or nothing for the
+    // working folder.
+    const std::string &prefix() const { return m_prefix; }
+    // Removes leftovers of killed saves, as much of the folder as one save looks at (see
+    // replaceFile). `newFile` is the save's own new file, which shows what the folder's file
+    // system makes of the bits it is given.
+    void removeLeftovers(SaveHandle newFile) const;
+    // Puts the closed temporary file `temporary` in the place of `path` (ops.replace), as this
+    // system needs it: on Windows, waiting a moment for a file held open; on POSIX making the
+    // rename itself durable. `replacing`: a former file is there.
+    void replace(const FileOps &ops, const std::string &temporary, const std::string &path,
+                 bool replacing) const;
+
+private:
+    std::string m_prefix;
+    SaveHandle m_handle = -1;
+};
+
+// Shared by both sides.
 
 // The folder part of `path`, ending in its separator, or nothing for a name in the working
 // folder.
 std::string folderPrefix(const std::string &path);
 
-// Makes a new file under a fresh temporary name in the folder `prefix`, opened with `flags`
-// (which must make it new: O_CREAT | O_EXCL), and returns its descriptor; `path` is its name.
-// A name clash can only come from a leftover of an earlier process with this process's id: a
-// few fresh names settle it.
-int createTemporary(const FileOps &ops, const std::string &prefix, int flags, mode_t mode,
-                    std::string &path);
+// The former file at `path`, or nothing where there is none (or it is gone by the time it is
+// checked). Throws for a path that cannot be looked at (a missing folder, a name too long), a
+// folder in the file's place, and a file the user may not write: replacing needs only the
+// folder's permission, and such a file stays protected as it would be if it were overwritten
+// in place.
+std::optional<FormerFile> checkFormer(const FileOps &ops, const std::string &path);
 
-// Writes the whole of `bytes`, however many calls it takes.
-void writeAll(const FileOps &ops, int fd, std::string_view bytes);
+// Throws the error of a move that another program kept from happening (`error`, a sharing or
+// lock violation) by holding the file `path` open, or, `temporaryHeld`, the save's own new file
+// `temporary`.
+[[noreturn]] void failHeld(int error, const std::string &path, const std::string &temporary,
+                           bool temporaryHeld);
 
-// Flushes the file to disk: a full disk often shows itself only here.
-void flushToDisk(const FileOps &ops, int fd);
+// The new content, in a file beside the target that only this save knows. Until it has been
+// put in the target's place, destroying it closes it and removes the name it was given, if that
+// still names this file, so a failed save leaves nothing behind and takes nothing else.
+class TemporaryFile
+{
+public:
+    enum Kind { Anonymous, Named };
 
-// Closes `fd` and sets it to -1, even when the close reports an error: never closed twice.
-void closeFile(const FileOps &ops, int &fd);
+    // An anonymous file has no name yet; where the system refuses one, the object is left
+    // unopened (see opened()). A named one gets a fresh name at once: a name clash can only come
+    // from a leftover of an earlier process with this process's id, and a few fresh names
+    // settle it.
+    TemporaryFile(const FileOps &ops, const std::string &prefix, bool ownerOnly, Kind kind);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    bool opened() const { return m_file != kClosed; }
+    SaveHandle handle() const { return m_file; }
+
+    // Gives an anonymous file its temporary name. False, with the file closed and gone, where
+    // the system gives no way to name it (cannotName). A folder that really refuses the name
+    // refuses the named file the caller then makes, with its own error.
+    bool giveName();
+    // Writes the whole of `bytes`, however many steps it takes.
+    void writeAll(std::string_view bytes);
+    void flush();
+    // Best effort: the content is whole either way.
+    void keepPermissions(const FormerFile &former);
+    // Closes the file, and reports the close's error; it is never closed twice.
+    void close();
+    void replace(const SaveFolder &folder, const std::string &path, bool replacing);
+
+private:
+    static constexpr SaveHandle kClosed = -1;
+    void remember();
+
+    const FileOps &m_ops;
+    std::string m_prefix;
+    std::string m_path; // empty while the file has no name
+    SaveHandle m_file = kClosed;
+    FileIdentity m_identity;
+    bool m_replaced = false;
+};
 
 } // namespace quindle::port

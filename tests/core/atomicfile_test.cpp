@@ -1,324 +1,220 @@
-#include "core/port/atomicfile.h"
+// The save's contract on every system, through one fault harness over its steps: a failure at
+// any step, in the system's own codes, leaves the former file as it was and no temporary file;
+// partial writes, name clashes and a former file gone meanwhile are taken in their stride. What
+// only one system has is tested in atomicfile_posix_test.cpp and atomicfile_windows_test.cpp.
+
 #include "core/errors.h"
-#include "tempfolder.h"
+#include "core/port/atomicfile.h"
+#include "faultysave.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
+#include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 namespace quindle {
 namespace {
 
 namespace fs = std::filesystem;
+using port::replaceFile;
+using test::faultyOps;
+using test::content;
+using test::plan;
 
-// Fault injection through the FileOps seam: the calls of one kind numbered from..to fail with
-// `err`. Plain functions cannot capture, so the plan lives here, reset by each test.
-enum Call { Open, Write, Fsync, Close, Link, Rename, Chmod, Chown, MayWrite, CallCount };
-
-struct FaultPlan
+// What a step that fails gives on one system: the system's own error, and the code and the
+// message of the save's error. An error of 0: the row is not that system's.
+struct Outcome
 {
-    Call call = Open;
-    int from = 0, to = -1; // no call fails
-    int err = 0;
-    std::size_t chunk = 0; // the most one write takes; 0: all it is given
-    bool interrupt = false; // every other write is interrupted before it writes anything
-    bool noAnonymousFiles = false; // the file system refuses O_TMPFILE
-    int calls[CallCount] = {};
+    int error = 0;
+    int code = 0;
+    std::string message;
 };
-FaultPlan plan;
 
-bool failsNow(Call call)
+// The row's outcome on this system, and whether this system has the files a save makes without
+// a name and only then names, and Unix modes.
+#ifdef _WIN32
+template<typename Row> const Outcome &here(const Row &row)
 {
-    const int n = ++plan.calls[call];
-    if (call != plan.call || n < plan.from || n > plan.to)
-        return false;
-    errno = plan.err;
-    return true;
+    return row.windows;
+}
+constexpr bool kAnonymousFiles = false;
+constexpr bool kUnixModes = false;
+#else
+template<typename Row> const Outcome &here(const Row &row)
+{
+    return row.posix;
+}
+constexpr bool kAnonymousFiles = true;
+constexpr bool kUnixModes = true;
+#endif
+
+// Sets the umask where the system has one, and gives the one before.
+unsigned setUmask(unsigned mask)
+{
+#ifdef _WIN32
+    return mask;
+#else
+    return ::umask(mask);
+#endif
 }
 
-int faultyOpen(const char *path, int flags, mode_t mode)
-{
-    if (plan.noAnonymousFiles && (flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return failsNow(Open) ? -1 : ::open(path, flags, mode);
-}
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = 0; // no such error here
+#endif
 
-ssize_t faultyWrite(int fd, const void *data, std::size_t size)
-{
-    if (failsNow(Write))
-        return -1;
-    if (plan.interrupt && plan.calls[Write] % 2 == 1) {
-        errno = EINTR;
-        return -1;
-    }
-    return ::write(fd, data, plan.chunk ? std::min(size, plan.chunk) : size);
-}
+// A full disk and a name taken, in each system's codes.
+const Outcome kDiskFull[] = { { ENOSPC, 112, "I/O error 112" }, { 112, 112, "I/O error 112" } };
+#ifdef _WIN32
+constexpr int kNameTaken = 80; // ERROR_FILE_EXISTS
+constexpr int kFull = 112; // ERROR_DISK_FULL
+#else
+constexpr int kNameTaken = EEXIST;
+constexpr int kFull = ENOSPC;
+#endif
 
-int faultyFsync(int fd)
-{
-    return failsNow(Fsync) ? -1 : ::fsync(fd);
-}
-
-int faultyClose(int fd)
-{
-    // Linux releases the descriptor even when close reports an error.
-    const bool fails = failsNow(Close);
-    const int result = ::close(fd);
-    return fails ? -1 : result;
-}
-
-int faultyLink(int fd, const char *path)
-{
-    return failsNow(Link) ? -1 : FileOps::system().link(fd, path);
-}
-
-int faultyRename(const char *from, const char *to)
-{
-    return failsNow(Rename) ? -1 : ::rename(from, to);
-}
-
-int faultyChmod(int fd, mode_t mode)
-{
-    return failsNow(Chmod) ? -1 : ::fchmod(fd, mode);
-}
-
-int faultyChown(int fd, unsigned owner, unsigned group)
-{
-    return failsNow(Chown) ? -1 : ::fchown(fd, owner, group);
-}
-
-// Another program's rename over the former file, just as it is checked: on FAT through FUSE the
-// file is removed first, and the check finds nothing.
-bool replacedWhileChecked = false;
-
-int faultyMayWrite(const char *path)
-{
-    if (replacedWhileChecked)
-        ::unlink(path);
-    return failsNow(MayWrite) ? -1 : FileOps::system().mayWrite(path);
-}
-
-const FileOps faulty { faultyOpen,   faultyWrite, faultyFsync, faultyClose,   faultyLink,
-                       faultyRename, faultyChmod, faultyChown, faultyMayWrite };
-
-const std::string kName = "ATLdov.dbm";
-
-class ReplaceFile : public ::testing::Test
+class ReplaceFile : public test::SaveTest
 {
 protected:
-    void SetUp() override
+    // The former file of a test, whose permission bits (0640, whatever the umask) it keeps.
+    static void putFormer(const std::string &name, const std::string &bytes)
     {
-        plan = {};
-        replacedWhileChecked = false;
+        put(name, bytes);
+        fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
 
-    static void put(const std::string &name, const std::string &bytes, mode_t mode)
+    // Where the system has Unix modes, the file's permission bits are `mode`.
+    static void expectMode(const std::string &name, unsigned mode)
     {
-        std::ofstream(name, std::ios::binary) << bytes;
-        ASSERT_EQ(::chmod(name.c_str(), mode), 0); // exact bits, whatever the umask
+        if (kUnixModes) {
+            EXPECT_EQ(modeOf(name), mode) << name;
+        }
     }
-
-    static std::string read(const std::string &name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), {} };
-    }
-
-    static mode_t modeOf(const std::string &name)
-    {
-        std::error_code error;
-        const auto perms = fs::status(name, error).permissions();
-        return error ? 0 : static_cast<mode_t>(perms) & 07777;
-    }
-
-    std::set<std::string> entries() const { return m_temp.entries(); }
-
-    test::TempFolder m_temp { true };
 };
 
-// Enough bytes for many writes when a write takes a small chunk.
-std::string content(char fill)
+TEST_F(ReplaceFile, ReplacesAnExistingFileByteForByte)
 {
-    std::string bytes;
-    for (int line = 0; line < 173; ++line)
-        bytes += std::string(line % 17, fill) + "\r\n";
-    return bytes;
-}
-
-TEST_F(ReplaceFile, NewFileGetsTheUsualPermissions)
-{
-    const mode_t former = ::umask(027);
-    replaceFile(kName, "abc");
-    ::umask(former);
-    EXPECT_EQ(read(kName), "abc");
-    EXPECT_EQ(modeOf(kName), 0640u);
+    replaceFile(kName, "first\r\n");
+    // Binary: CR LF stays CR LF, and a Ctrl-Z is a byte like any other.
+    replaceFile(kName, "second\r\nline\x1A\r\n");
+    replaceFile(kName, "third\r\n");
+    EXPECT_EQ(read(kName), "third\r\n");
     EXPECT_EQ(entries(), std::set<std::string> { kName });
-}
-
-TEST_F(ReplaceFile, ReplacedFileKeepsItsReadAndWriteBits)
-{
-    // 0666 would become 0644 under the usual umask if the file were created anew. A lineup is
-    // text: execute, set-id and sticky bits are never taken over.
-    const struct
-    {
-        mode_t former, taken;
-    } cases[] = {
-        { 0640, 0640 }, { 0600, 0600 },  { 0666, 0666 },  { 0604, 0604 },
-        { 0755, 0644 }, { 04755, 0644 }, { 02664, 0664 }, { 01666, 0666 },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << c.former);
-        put(kName, content('x'), c.former);
-        replaceFile(kName, "short\r\n");
-        EXPECT_EQ(read(kName), "short\r\n");
-        EXPECT_EQ(modeOf(kName), c.taken);
-        EXPECT_EQ(entries(), std::set<std::string> { kName });
-    }
-}
-
-TEST_F(ReplaceFile, ModesAndOwnersTheFileSystemCannotKeepDoNotFailTheSave)
-{
-    // FAT, network shares and the like refuse fchmod and fchown. Only root may give a file to
-    // another user, so without root the owner is not asked for and only the mode is refused.
-    const bool root = ::geteuid() == 0;
-    for (const Call call : { Chmod, Chown }) {
-        for (const int err : { ENOSYS, EPERM, EOPNOTSUPP }) {
-            SCOPED_TRACE(std::string(call == Chmod ? "fchmod" : "fchown") + " fails with "
-                         + std::to_string(err));
-            put(kName, content('o'), 0640);
-            if (root)
-                ASSERT_EQ(::chown(kName.c_str(), 65534, 65534), 0);
-            plan = {};
-            plan.call = call;
-            plan.from = 1;
-            plan.to = INT_MAX;
-            plan.err = err;
-            replaceFile(kName, content('n'), faulty);
-            EXPECT_EQ(read(kName), content('n'));
-            EXPECT_EQ(entries(), std::set<std::string> { kName });
-            if (call == Chmod || root)
-                EXPECT_GE(plan.calls[call], 1) << "never asked";
-        }
-    }
-}
-
-TEST_F(ReplaceFile, OnlyAPlainFileInTheFolderLendsItsOwner)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make files of another user";
-    fs::create_directory("elsewhere");
-    const std::string target = "elsewhere/passwd";
-    const struct
-    {
-        const char *name;
-        bool link;
-        uid_t owner;
-    } cases[] = {
-        { "a plain file of nobody", false, 65534 },
-        { "a link to nobody's set-user-id program", true, 0 },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove(kName);
-        put(target, "#!/bin/sh\n", 04755);
-        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::chmod(target.c_str(), 04755), 0); // chown drops the set-id bit
-        if (c.link) {
-            fs::create_symlink(target, kName);
-        } else {
-            fs::rename(target, kName);
-        }
-        replaceFile(kName, "new");
-        struct stat info;
-        ASSERT_EQ(::lstat(kName.c_str(), &info), 0);
-        EXPECT_TRUE(S_ISREG(info.st_mode));
-        EXPECT_EQ(info.st_mode & 07777, 0644u);
-        EXPECT_EQ(info.st_uid, c.owner);
-        EXPECT_EQ(read(kName), "new");
-        if (c.link) {
-            EXPECT_EQ(read(target), "#!/bin/sh\n");
-            EXPECT_EQ(modeOf(target), 04755u);
-        }
-    }
 }
 
 TEST_F(ReplaceFile, PartialAndInterruptedWritesGiveTheWholeContent)
 {
     plan.chunk = 7;
-    plan.interrupt = true;
-    replaceFile(kName, content('y'), faulty);
+    plan.interrupt = true; // where the system's calls can be interrupted
+    replaceFile(kName, content('y'), faultyOps());
     EXPECT_EQ(read(kName), content('y'));
-    EXPECT_GT(plan.calls[Write], 100);
+    EXPECT_GT(plan.calls[test::Write], 100);
 }
 
+// Every failure reads in the system's own code: the four with words, the rest as "I/O error n".
+// Only a file held by another program (Windows) is tried again.
 TEST_F(ReplaceFile, FailureAtAnyStepLeavesTheFormerFile)
 {
+    using enum test::Step;
+    const std::string held
+        = "The file " + kName + " is in use by another program and could not be replaced: ";
     const struct
     {
         const char *name;
-        Call call;
-        int err;
-        int code;
-        std::string message;
+        test::Step step;
+        Outcome posix, windows;
+        bool retried = false;
     } cases[] = {
-        { "too many open files", Open, EMFILE, 4, "Too many open files" },
-        { "folder not writable", Open, EACCES, 5, "File access denied" },
-        { "disk full on create", Open, ENOSPC, 112, "I/O error 112" },
-        { "disk full on write", Write, ENOSPC, 112, "I/O error 112" },
-        { "quota exceeded on flush", Fsync, EDQUOT, 112, "I/O error 112" },
-        { "disk full on flush", Fsync, ENOSPC, 112, "I/O error 112" },
-        { "disk full on close", Close, ENOSPC, 112, "I/O error 112" },
-        { "disk full on link", Link, ENOSPC, 112, "I/O error 112" },
-        { "too many links", Link, EMLINK, EMLINK, "I/O error " + std::to_string(EMLINK) },
-        { "rename refused", Rename, EACCES, 5, "File access denied" },
-        { "disk full on rename", Rename, ENOSPC, 112, "I/O error 112" },
+        { "too many open files", Make, { EMFILE, 4, "Too many open files" },
+          { 4, 4, "Too many open files" } },
+        { "folder not writable", Make, { EACCES, 5, "File access denied" },
+          { 5, 5, "File access denied" } },
+        { "blocked by the virus scanner", Make, {}, { 225, 225, "I/O error 225" } },
+        { "disk full on create", Make, kDiskFull[0], kDiskFull[1] },
+        { "disk full on write", Write, kDiskFull[0], kDiskFull[1] },
+        { "stick pulled while writing", Write, { EIO, 5, "I/O error 5" },
+          { 21, 21, "I/O error 21" } },
+        { "quota exceeded on flush", Flush, { kQuotaExceeded, 112, "I/O error 112" },
+          { 1295, 1295, "I/O error 1295" } },
+        { "disk full on flush", Flush, kDiskFull[0], kDiskFull[1] },
+        { "device error while flushing", Flush, { EIO, 5, "I/O error 5" },
+          { 1117, 1117, "I/O error 1117" } },
+        { "disk full on close", Close, kDiskFull[0], kDiskFull[1] },
+        { "network name gone at the close", Close, {}, { 64, 64, "I/O error 64" } },
+        { "disk full on link", Name, kDiskFull[0], {} },
+        { "too many links", Name, { EMLINK, EMLINK, "I/O error " + std::to_string(EMLINK) }, {} },
+        // Nothing holds the file: permissions, or a folder the system guards.
+        { "rename refused", Replace, { EACCES, 5, "File access denied" },
+          { 5, 5, "File access denied" } },
+        { "disk full on rename", Replace, kDiskFull[0], kDiskFull[1] },
+        { "network name not found at the move", Replace, {}, { 67, 67, "I/O error 67" } },
+        { "a folder in the way", Replace,
+          { ENOTDIR, 3, "The system cannot find the path specified" },
+          { 3, 3, "The system cannot find the path specified" } },
+        { "sharing violation", Replace, {}, { 32, 32, held + "I/O error 32" }, true },
+        { "lock violation", Replace, {}, { 33, 33, held + "I/O error 33" }, true },
     };
     for (const bool anonymous : { true, false }) {
         for (const bool formerExists : { true, false }) {
             for (const auto &c : cases) {
+                const Outcome &outcome = here(c);
                 // Without anonymous files the file is named from the start and never linked.
-                if (!anonymous && c.call == Link)
+                if (outcome.error == 0 || (!anonymous && c.step == Name))
                     continue;
                 SCOPED_TRACE(std::string(c.name) + (formerExists ? ", replacing" : ", new file")
                              + (anonymous ? "" : ", no anonymous files"));
                 fs::remove(kName);
                 if (formerExists)
-                    put(kName, content('o'), 0640);
-                plan = {};
+                    putFormer(kName, content('o'));
+                plan = test::failing(c.step, outcome.error);
                 plan.noAnonymousFiles = !anonymous;
-                plan.call = c.call;
-                plan.from = 1;
-                plan.to = INT_MAX;
-                plan.err = c.err;
                 try {
-                    replaceFile(kName, content('n'), faulty);
+                    replaceFile(kName, content('n'), faultyOps());
                     ADD_FAILURE() << "no error";
                 } catch (const InOutError &e) {
-                    EXPECT_EQ(e.code(), c.code);
-                    EXPECT_EQ(e.what(), c.message);
+                    EXPECT_EQ(e.code(), outcome.code);
+                    EXPECT_EQ(e.what(), outcome.message);
                 }
                 // A refused anonymous file is tried again named, which then tells the error.
-                EXPECT_EQ(plan.calls[c.call], anonymous && c.call == Open ? 2 : 1)
-                    << "gave up at the first failure";
+                if (c.retried)
+                    EXPECT_GT(plan.calls[c.step], 1) << "never tried again";
+                else
+                    EXPECT_EQ(plan.calls[c.step], anonymous && c.step == Make ? 2 : 1)
+                        << "gave up at the first failure";
                 if (formerExists) {
                     EXPECT_EQ(read(kName), content('o'));
-                    EXPECT_EQ(modeOf(kName), 0640u);
+                    expectMode(kName, 0640u);
                     EXPECT_EQ(entries(), std::set<std::string> { kName });
                 } else {
                     EXPECT_EQ(entries(), std::set<std::string> {});
                 }
             }
         }
+    }
+}
+
+// Many file systems keep no modes or owners (FAT, network shares), and only root may give a file
+// to another user; a Windows file's attributes may be refused alike.
+TEST_F(ReplaceFile, PermissionsTheFileSystemCannotKeepDoNotFailTheSave)
+{
+#ifdef _WIN32
+    const int errors[] = { 5, 50, 87 }; // access denied, not supported, invalid parameter
+#else
+    const int errors[] = { ENOSYS, EPERM, EOPNOTSUPP };
+#endif
+    for (const int error : errors) {
+        SCOPED_TRACE("keeping the permissions fails with " + std::to_string(error));
+        putFormer(kName, content('o'));
+        plan = test::failing(test::KeepPermissions, error);
+        replaceFile(kName, content('n'), faultyOps());
+        EXPECT_EQ(read(kName), content('n'));
+        EXPECT_EQ(entries(), std::set<std::string> { kName });
+        EXPECT_GE(plan.calls[test::KeepPermissions], 1) << "never asked";
     }
 }
 
@@ -330,51 +226,54 @@ TEST_F(ReplaceFile, FormerFileGoneWhenCheckedIsNoFormerFile)
     {
         const char *name;
         bool removed;
-        int err; // 0: the check answers as the system does
-        int code; // 0: saved
+        Outcome posix, windows; // an error of 0: the check answers as the system does
     } cases[] = {
-        { "removed while checked", true, 0, 0 },
-        { "the check answers no such file", false, ENOENT, 0 },
-        { "the check refuses", false, EACCES, 5 },
-        { "the check finds a read-only file system", false, EROFS, 5 },
+        { "removed while checked", true, {}, {} },
+        { "the check answers no such file", false, { ENOENT, 0, {} }, { 2, 0, {} } },
+        { "the check refuses", false, { EACCES, 5, {} }, { 5, 5, {} } },
+        { "the check finds a read-only file system", false, { EROFS, 5, {} }, { 19, 19, {} } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        put(kName, content('o'), 0600);
-        plan = {};
-        plan.call = MayWrite;
-        plan.from = 1;
-        plan.to = c.err ? 1 : 0;
-        plan.err = c.err;
-        replacedWhileChecked = c.removed;
-        const mode_t umask = ::umask(022);
+        const Outcome &outcome = here(c);
+        putFormer(kName, content('o'));
+        plan = test::failing(test::MayWrite, outcome.error);
+        plan.to = outcome.error ? 1 : 0;
+        // Another program's rename over the former file, just as it is checked: on FAT through
+        // FUSE the file is removed first, and the check finds nothing.
+        if (c.removed)
+            plan.meanwhile = [](test::Step step, const char *path) {
+                if (step == test::MayWrite)
+                    fs::remove(path);
+            };
+        const auto umask = setUmask(022);
         try {
-            replaceFile(kName, content('n'), faulty);
-            EXPECT_EQ(c.code, 0) << "saved";
+            replaceFile(kName, content('n'), faultyOps());
+            EXPECT_EQ(outcome.code, 0) << "saved";
             EXPECT_EQ(read(kName), content('n'));
-            EXPECT_EQ(modeOf(kName), 0644u) << "a new file's bits";
+            expectMode(kName, 0644u);
         } catch (const InOutError &e) {
-            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.code(), outcome.code);
             EXPECT_EQ(read(kName), content('o'));
         }
-        ::umask(umask);
-        EXPECT_EQ(plan.calls[MayWrite], 1);
+        setUmask(umask);
+        EXPECT_EQ(plan.calls[test::MayWrite], 1);
         EXPECT_EQ(entries(), std::set<std::string> { kName });
     }
 }
 
 TEST_F(ReplaceFile, DiskFullAtAnyWriteLeavesTheFormerFile)
 {
-    put(kName, content('o'), 0644);
+    putFormer(kName, content('o'));
     int n = 1;
     for (;; ++n) {
         plan = {};
         plan.chunk = 64;
-        plan.call = Write;
+        plan.step = test::Write;
         plan.from = plan.to = n;
-        plan.err = ENOSPC;
+        plan.error = kFull;
         try {
-            replaceFile(kName, content('n'), faulty);
+            replaceFile(kName, content('n'), faultyOps());
             break; // the n-th write was never reached: every failing one has been tried
         } catch (const InOutError &e) {
             EXPECT_EQ(e.code(), 112) << "write " << n;
@@ -389,52 +288,18 @@ TEST_F(ReplaceFile, DiskFullAtAnyWriteLeavesTheFormerFile)
 
 TEST_F(ReplaceFile, TemporaryNameClashesAreRetried)
 {
-    // The anonymous file is named with link, a file of its own with open.
-    for (const Call call : { Link, Open }) {
-        plan = {};
-        plan.noAnonymousFiles = call == Open;
-        plan.call = call;
-        plan.from = 1;
+    // The anonymous file is named as a step of its own, a file of its own as it is made.
+    for (const test::Step step : { test::Name, test::Make }) {
+        if (step == test::Name && !kAnonymousFiles)
+            continue;
+        SCOPED_TRACE(step == test::Name ? "naming" : "making");
+        plan = test::failing(step, kNameTaken);
         plan.to = 3;
-        plan.err = EEXIST;
-        replaceFile(kName, "abc", faulty);
+        plan.noAnonymousFiles = step == test::Make;
+        replaceFile(kName, "abc", faultyOps());
         EXPECT_EQ(read(kName), "abc");
-        EXPECT_EQ(plan.calls[call], 4);
+        EXPECT_EQ(plan.calls[step], 4);
         EXPECT_EQ(entries(), std::set<std::string> { kName });
-    }
-}
-
-TEST_F(ReplaceFile, WithoutAnonymousFilesTheFileIsNamedFromTheStart)
-{
-    static const struct
-    {
-        const char *name;
-        bool noAnonymousFiles;
-        int linkErr; // 0: link works
-        int opens, links;
-    } cases[] = {
-        { "anonymous file, linked", false, 0, 1, 1 },
-        { "no anonymous files", true, 0, 1, 0 },
-        // No /proc, or not this user's, and no right to name a descriptor: the content is
-        // written again, named.
-        { "anonymous file that cannot be named, no /proc", false, ENOENT, 2, 1 },
-        { "anonymous file that cannot be named, /proc not ours", false, EACCES, 2, 1 },
-        { "anonymous file that cannot be named, not permitted", false, EPERM, 2, 1 },
-    };
-    for (const auto &c : cases) {
-        put(kName, "old", 0640);
-        plan = {};
-        plan.noAnonymousFiles = c.noAnonymousFiles;
-        plan.call = Link;
-        plan.from = 1;
-        plan.to = c.linkErr ? 1 : 0;
-        plan.err = c.linkErr;
-        replaceFile(kName, content('n'), faulty);
-        EXPECT_EQ(read(kName), content('n')) << c.name;
-        EXPECT_EQ(modeOf(kName), 0640u) << c.name;
-        EXPECT_EQ(plan.calls[Open], c.opens) << c.name;
-        EXPECT_EQ(plan.calls[Link], c.links) << c.name;
-        EXPECT_EQ(entries(), std::set<std::string> { kName }) << c.name;
     }
 }
 
@@ -454,11 +319,11 @@ TEST_F(ReplaceFile, UnusablePathsFailBeforeAnythingIsWritten)
           "The system cannot find the path specified" },
         { "a folder of that name", "folder", 5, "File access denied" },
     };
-    put("plain", "plain", 0644);
+    put("plain", "plain");
     fs::create_directory("folder");
     for (const auto &c : cases) {
         try {
-            replaceFile(c.path, "abc", faulty);
+            replaceFile(c.path, "abc", faultyOps());
             ADD_FAILURE() << c.name << ": no error";
         } catch (const InOutError &e) {
             EXPECT_EQ(e.code(), c.code) << c.name;
@@ -472,10 +337,10 @@ TEST_F(ReplaceFile, UnusablePathsFailBeforeAnythingIsWritten)
 TEST_F(ReplaceFile, WritesIntoTheFolderOfThePath)
 {
     fs::create_directory("sub");
-    put("sub/" + kName, "old", 0600);
+    putFormer("sub/" + kName, "old");
     replaceFile("sub/" + kName, "new");
     EXPECT_EQ(read("sub/" + kName), "new");
-    EXPECT_EQ(modeOf("sub/" + kName), 0600u);
+    expectMode("sub/" + kName, 0640u);
     EXPECT_EQ(entries(), std::set<std::string> { "sub" });
 }
 

@@ -1,9 +1,10 @@
-// The Windows save: replacing a file that exists, failures at each step in Windows's own codes,
-// a drive that cannot flush, kept attributes, a file another program holds open, long paths and
-// the leftovers of killed saves.
+// What only the Windows save has: a drive that cannot flush, kept attributes, read-only files, a
+// file another program holds open, long paths and the leftovers of killed saves. The contract
+// both systems keep is tested in atomicfile_test.cpp.
 
 #include "core/port/atomicfile.h"
 #include "core/errors.h"
+#include "faultysave.h"
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
 #include "tempfolder.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr DWORD kVirusInfected = 225;
 
 namespace fs = std::filesystem;
+using port::removeStaleTemporaryFiles;
+using port::replaceFile;
+using test::faultyOps;
+using test::plan;
 
 std::string readFile(const fs::path &path)
 {
@@ -41,126 +46,21 @@ void writeFile(const fs::path &path, const std::string &bytes)
 class WindowsSave : public ::testing::Test
 {
 protected:
+    void SetUp() override { plan = {}; }
     std::string path(const std::string &name) const { return (m_temp.path() / name).string(); }
     std::set<std::string> entries() const { return m_temp.entries(); }
 
     test::TempFolder m_temp;
 };
 
-TEST_F(WindowsSave, ReplacesAnExistingFileByteForByte)
-{
-    const std::string target = path("ATLdov.dbm");
-    replaceFile(target, "first\r\n");
-    // Binary: CR LF stays CR LF, and a Ctrl-Z is a byte like any other.
-    replaceFile(target, "second\r\nline\x1A\r\n");
-    replaceFile(target, "third\r\n");
-    EXPECT_EQ(readFile(target), "third\r\n");
-    EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
-}
-
-// The failing step's Windows error, as the injected call of that kind gives it, and how many
-// times a move was tried.
-DWORD failingError = 0;
-enum Step { None, Open, Write, Fsync, Close, Rename } failingStep;
-int renames = 0;
-
-int fail()
-{
-    ::SetLastError(failingError);
-    return -1;
-}
-
-int faultyOpen(const char *p, int flags, mode_t mode)
-{
-    return failingStep == Open ? fail() : FileOps::system().open(p, flags, mode);
-}
-ssize_t faultyWrite(int fd, const void *data, std::size_t size)
-{
-    return failingStep == Write ? fail() : FileOps::system().write(fd, data, size);
-}
-int faultyFsync(int fd)
-{
-    return failingStep == Fsync ? fail() : FileOps::system().fsync(fd);
-}
-int faultyClose(int fd)
-{
-    const int result = FileOps::system().close(fd);
-    return failingStep == Close ? fail() : result;
-}
-int faultyRename(const char *from, const char *to)
-{
-    ++renames;
-    return failingStep == Rename ? fail() : FileOps::system().rename(from, to);
-}
-const FileOps faulty { faultyOpen, faultyWrite,  faultyFsync, faultyClose,
-                       nullptr,    faultyRename, nullptr,     nullptr };
-
-// Every failure reads as Windows's own code: the four with words, the rest as "I/O error n",
-// never a C library's number. Only a file held by another program is tried again.
-TEST_F(WindowsSave, AFailedStepLeavesTheFormerFileAndNoTemporary)
-{
-    static const struct
-    {
-        const char *name;
-        Step step;
-        DWORD error;
-        int code;
-        std::string message;
-        bool retried;
-    } cases[] = {
-        { "no right to make a file", Open, ERROR_ACCESS_DENIED, 5, "File access denied", false },
-        { "blocked by the virus scanner", Open, kVirusInfected, 225, "I/O error 225", false },
-        { "disk full while writing", Write, ERROR_DISK_FULL, 112, "I/O error 112", false },
-        { "stick pulled while writing", Write, ERROR_NOT_READY, 21, "I/O error 21", false },
-        { "disk full while flushing", Fsync, ERROR_DISK_FULL, 112, "I/O error 112", false },
-        { "device error while flushing", Fsync, ERROR_IO_DEVICE, 1117, "I/O error 1117", false },
-        { "network name gone at the close", Close, ERROR_NETNAME_DELETED, 64, "I/O error 64",
-          false },
-        { "network name not found at the move", Rename, ERROR_BAD_NET_NAME, 67, "I/O error 67",
-          false },
-        { "a folder in the way", Rename, ERROR_PATH_NOT_FOUND, 3,
-          "The system cannot find the path specified", false },
-        // Nothing holds the file: permissions, or a folder the system guards.
-        { "replacing denied", Rename, ERROR_ACCESS_DENIED, 5, "File access denied", false },
-        { "sharing violation", Rename, ERROR_SHARING_VIOLATION, 32,
-          "The file <target> is in use by another program and could not be replaced: I/O error 32",
-          true },
-        { "lock violation", Rename, ERROR_LOCK_VIOLATION, 33,
-          "The file <target> is in use by another program and could not be replaced: I/O error 33",
-          true },
-    };
-    const std::string target = path("ATLdov.dbm");
-    for (const auto &c : cases) {
-        writeFile(target, "former\r\n");
-        failingStep = c.step;
-        failingError = c.error;
-        renames = 0;
-        std::string message = c.message;
-        if (const auto at = message.find("<target>"); at != std::string::npos)
-            message.replace(at, 8, target);
-        try {
-            replaceFile(target, "new\r\n", faulty);
-            ADD_FAILURE() << c.name << ": saved";
-        } catch (const InOutError &error) {
-            EXPECT_EQ(error.code(), c.code) << c.name;
-            EXPECT_EQ(error.what(), message) << c.name;
-        }
-        if (c.step == Rename)
-            EXPECT_EQ(renames > 1, c.retried) << c.name << ": " << renames << " moves";
-        EXPECT_EQ(readFile(target), "former\r\n") << c.name;
-        EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" }) << c.name;
-    }
-}
-
 // A drive without a flush (ERROR_INVALID_FUNCTION, as some virtual drives answer) takes the save.
 TEST_F(WindowsSave, ADriveThatCannotFlushIsSavedTo)
 {
     const std::string target = path("ATLdov.dbm");
     writeFile(target, "former\r\n");
-    failingStep = Fsync;
     for (const DWORD error : { DWORD(ERROR_INVALID_FUNCTION), DWORD(ERROR_NOT_SUPPORTED) }) {
-        failingError = error;
-        EXPECT_NO_THROW(replaceFile(target, "new " + std::to_string(error), faulty)) << error;
+        plan = test::failing(test::Flush, int(error));
+        EXPECT_NO_THROW(replaceFile(target, "new " + std::to_string(error), faultyOps())) << error;
         EXPECT_EQ(readFile(target), "new " + std::to_string(error)) << error;
     }
     EXPECT_EQ(entries(), std::set<std::string> { "ATLdov.dbm" });
@@ -245,22 +145,17 @@ TEST_F(WindowsSave, AFileHeldOpenIsReportedByName)
 // A program that opens the save's own new file (a virus scanner looking at it) holds up the
 // move: that is told apart from the lineup file held.
 HANDLE heldTemporary = INVALID_HANDLE_VALUE;
-int renameWhileHeld(const char *from, const char *to)
-{
-    if (heldTemporary == INVALID_HANDLE_VALUE)
-        heldTemporary = holdOpen(from);
-    return FileOps::system().rename(from, to);
-}
 
 TEST_F(WindowsSave, ATemporaryFileHeldOpenIsReportedAsSuch)
 {
     const std::string target = path("ATLdov.dbm");
     writeFile(target, "former\r\n");
-    const FileOps scanned { faultyOpen, faultyWrite,     faultyFsync, faultyClose,
-                            nullptr,    renameWhileHeld, nullptr,     nullptr };
-    failingStep = None;
+    plan.meanwhile = [](test::Step step, const char *from) {
+        if (step == test::Replace && heldTemporary == INVALID_HANDLE_VALUE)
+            heldTemporary = holdOpen(from);
+    };
     try {
-        replaceFile(target, "new\r\n", scanned);
+        replaceFile(target, "new\r\n", faultyOps());
         ADD_FAILURE() << "saved while the new file was held";
     } catch (const InOutError &error) {
         EXPECT_EQ(error.code(), 32);

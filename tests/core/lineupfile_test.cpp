@@ -361,16 +361,20 @@ TEST_F(LineupFile, ClubNameTooLongForAFileNameNamesTheLimit)
 
 #endif
 
-ssize_t diskFullWrite(int, const void *, std::size_t)
+// A full disk in the system's own code.
+int diskFullWrite(port::SaveHandle, const char *, std::size_t, std::size_t &)
 {
-    errno = ENOSPC;
-    return -1;
+#ifdef _WIN32
+    return 112; // ERROR_DISK_FULL
+#else
+    return ENOSPC;
+#endif
 }
 
 TEST_F(LineupFile, FullDiskLeavesTheFormerFile)
 {
     putFormer("ATLdov.dbm", fs::perms::owner_read | fs::perms::owner_write);
-    FileOps ops = FileOps::system();
+    port::FileOps ops = port::FileOps::system();
     ops.write = diskFullWrite;
     const Outcome outcome = outcomeOf([&] { saveLineup("ATL", SheetValues::designed(), ops); });
     EXPECT_EQ(outcome.code, 112);

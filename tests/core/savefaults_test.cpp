@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sched.h>
@@ -145,7 +146,7 @@ protected:
 };
 
 // The outcome of a save that may fail: an InOutError's code (0: none, -1: another error).
-int codeOfSave(const SheetValues &values, const FileOps &ops = FileOps::system())
+int codeOfSave(const SheetValues &values, const port::FileOps &ops = port::FileOps::system())
 {
     try {
         saveLineup("ATL", values, ops);
@@ -163,21 +164,20 @@ int codeOfSave(const SheetValues &values, const FileOps &ops = FileOps::system()
 // disk does.
 std::size_t budget = 0;
 
-ssize_t writeWithinBudget(int fd, const void *data, std::size_t size)
+int writeWithinBudget(port::SaveHandle file, const char *data, std::size_t size,
+                      std::size_t &written)
 {
-    if (budget == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const ssize_t written = ::write(fd, data, std::min(size, budget));
-    if (written > 0)
-        budget -= std::size_t(written);
-    return written;
+    if (budget == 0)
+        return ENOSPC;
+    const int error = port::FileOps::system().write(file, data, std::min(size, budget), written);
+    if (error == 0)
+        budget -= written;
+    return error;
 }
 
 TEST_F(SaveFaults, DiskFillingAtEveryByteLeavesTheFormerFile)
 {
-    FileOps ops = FileOps::system();
+    port::FileOps ops = port::FileOps::system();
     ops.write = writeWithinBudget;
     const std::string next = bytesOf(lineup(1));
     int faults = 0;
@@ -304,36 +304,43 @@ void step(const char *call, bool after)
     errno = err;
 }
 
-int systemLink(int fd, const char *path)
+// The system's step `step` of a save, with a kill before or after it as planned.
+template<auto step, typename... Args> int stepped(const char *name, Args... args)
 {
-    return FileOps::system().link(fd, path);
-}
-
-template<auto call, typename... Args> auto stepped(const char *name, Args... args)
-{
-    step(name, false);
-    const auto result = call(args...);
-    step(name, true);
+    quindle::step(name, false);
+    const int result = (port::FileOps::system().*step)(args...);
+    quindle::step(name, true);
     return result;
 }
 
+using port::FileOps;
+using port::SaveHandle;
+
 const FileOps killing {
-    [](const char *path, int flags, mode_t mode) {
-        return stepped<::open>("open", path, flags, mode);
+    [](const char *path) { return FileOps::system().mayWrite(path); },
+    [](const char *path, bool anonymous, bool ownerOnly, SaveHandle &file) {
+        return stepped<&FileOps::makeTemporary>("make", path, anonymous, ownerOnly,
+                                                std::ref(file));
+    },
+    [](SaveHandle file, const char *path) {
+        return stepped<&FileOps::nameTemporary>("name", file, path);
     },
     // Small writes: a kill can fall between any two parts of the content.
-    [](int fd, const void *data, std::size_t size) {
-        return stepped<::write>("write", fd, data, std::min<std::size_t>(size, 128));
+    [](SaveHandle file, const char *data, std::size_t size, std::size_t &written) {
+        return stepped<&FileOps::write>("write", file, data, std::min<std::size_t>(size, 128),
+                                        std::ref(written));
     },
-    [](int fd) { return stepped<::fsync>("fsync", fd); },
-    [](int fd) { return stepped<::close>("close", fd); },
-    [](int fd, const char *path) { return stepped<systemLink>("link", fd, path); },
-    [](const char *from, const char *to) { return stepped<::rename>("rename", from, to); },
-    [](int fd, mode_t mode) { return stepped<::fchmod>("fchmod", fd, mode); },
-    [](int fd, unsigned owner, unsigned group) {
-        return stepped<::fchown>("fchown", fd, owner, group);
+    [](SaveHandle file) { return stepped<&FileOps::flush>("flush", file); },
+    [](SaveHandle file, const port::FormerFile &former) {
+        return stepped<&FileOps::keepPermissions>("keep permissions", file, std::cref(former));
     },
-    [](const char *path) { return FileOps::system().mayWrite(path); },
+    [](SaveHandle file) { return stepped<&FileOps::close>("close", file); },
+    [](const char *from, const char *to) {
+        return stepped<&FileOps::replace>("replace", from, to);
+    },
+    [](const char *path, const port::FileIdentity &identity) {
+        return stepped<&FileOps::removeTemporary>("remove", path, std::cref(identity));
+    },
 };
 
 TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
@@ -349,7 +356,7 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
         fs::remove("BOSdov.dbm");
         killPlan = {};
         ASSERT_GT(calls.size(), 10u);
-        const auto renameAt = std::find(calls.begin(), calls.end(), "rename") - calls.begin() + 1;
+        const auto renameAt = std::find(calls.begin(), calls.end(), "replace") - calls.begin() + 1;
         for (int k = 1; k <= int(calls.size()); ++k) {
             for (const bool after : { false, true }) {
                 fs::remove(kFile);
@@ -380,9 +387,9 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
                                                   : std::set<std::string> {})
                     << where;
                 const int leftovers = int(entries().size() - names.size());
-                EXPECT_EQ(removeStaleTemporaryFiles(), 0) << where << ": a leftover just written";
+                EXPECT_EQ(port::removeStaleTemporaryFiles(), 0) << where << ": a leftover just written";
                 ageTemporaryFiles();
-                EXPECT_EQ(removeStaleTemporaryFiles(), leftovers) << where;
+                EXPECT_EQ(port::removeStaleTemporaryFiles(), leftovers) << where;
                 EXPECT_EQ(entries(), names) << where << ": the leftover was removed";
             }
         }
@@ -398,11 +405,11 @@ struct Progress
     std::atomic<bool> started;
 };
 
-ssize_t slowWrite(int fd, const void *data, std::size_t size)
+int slowWrite(port::SaveHandle file, const char *data, std::size_t size, std::size_t &written)
 {
     const timespec pause { 0, 20'000 };
     ::nanosleep(&pause, nullptr);
-    return ::write(fd, data, std::min<std::size_t>(size, 256));
+    return port::FileOps::system().write(file, data, std::min<std::size_t>(size, 256), written);
 }
 
 TEST_F(SaveFaults, KilledAtRandomMomentsLeavesAWholeFile)
@@ -411,7 +418,7 @@ TEST_F(SaveFaults, KilledAtRandomMomentsLeavesAWholeFile)
         nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress, MAP_FAILED);
     new (progress) Progress { 0, false };
-    FileOps slow = FileOps::system();
+    port::FileOps slow = port::FileOps::system();
     slow.write = slowWrite;
 
     // Kill moments spread over about three saves, whatever this disk's speed.

@@ -59,13 +59,11 @@ pid_t endedProcess()
 
 // Refuses anonymous files, as a file system without them does: the file is named from the
 // start.
-int openWithoutAnonymousFiles(const char *path, int flags, mode_t mode)
+int makeWithoutAnonymousFiles(const char *path, bool anonymous, bool ownerOnly,
+                              port::SaveHandle &file)
 {
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return ::open(path, flags, mode);
+    return anonymous ? EOPNOTSUPP
+                     : port::FileOps::system().makeTemporary(path, false, ownerOnly, file);
 }
 
 // A temporary file's name of this machine and process namespace, for the process `pid`.
@@ -171,9 +169,9 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
     for (const bool anonymous : { true, false }) {
         SCOPED_TRACE(anonymous ? "anonymous files" : "no anonymous files");
         std::set<std::string> kept = makeAll(cases);
-        FileOps ops = FileOps::system();
+        port::FileOps ops = port::FileOps::system();
         if (!anonymous)
-            ops.open = openWithoutAnonymousFiles;
+            ops.makeTemporary = makeWithoutAnonymousFiles;
         saveLineup("ATL", SheetValues::designed(), ops);
         kept.insert(kFile);
         EXPECT_EQ(entries(), kept);
@@ -181,7 +179,7 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
             if (!c.removed && fs::is_regular_file(fs::symlink_status(c.file)))
                 EXPECT_EQ(readFile(c.file), "keep") << c.name;
         }
-        EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+        EXPECT_EQ(port::removeStaleTemporaryFiles(), 0);
         for (const std::string &name : entries())
             fs::remove_all(name);
     }
@@ -240,7 +238,7 @@ TEST_F(SharedFolder, LeftoversOfAnotherProcessNamespaceAreKept)
     saveLineup("ATL", SheetValues::designed());
     kept.insert(kFile);
     EXPECT_EQ(entries(), kept);
-    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+    EXPECT_EQ(port::removeStaleTemporaryFiles(), 0);
 }
 
 // Each save looks at a part of a large folder, going on where the one before stopped: after a
@@ -273,12 +271,13 @@ TEST_F(SharedFolder, LeftoversInALargeFolderGoOverSeveralSaves)
 
 // A file system without Unix modes, as FAT: no anonymous files, every file shows the bits
 // rwxr-xr-x whatever it was made with, and fchmod is refused.
-int openShowingExecuteBits(const char *path, int flags, mode_t mode)
+int makeShowingExecuteBits(const char *path, bool anonymous, bool ownerOnly,
+                           port::SaveHandle &file)
 {
-    const int fd = openWithoutAnonymousFiles(path, flags, mode);
-    if (fd >= 0)
-        ::fchmod(fd, 0755);
-    return fd;
+    const int error = makeWithoutAnonymousFiles(path, anonymous, ownerOnly, file);
+    if (error == 0)
+        ::fchmod(static_cast<int>(file), 0755);
+    return error;
 }
 
 // Where modes are invented, leftovers of killed saves show the invented bits, and the save's
@@ -304,12 +303,9 @@ TEST_F(SharedFolder, LeftoversAreRemovedWhereTheFileSystemInventsModes)
           [](const std::string &name) { fs::create_directory(name); }, false },
     };
     std::set<std::string> kept = makeAll(cases);
-    FileOps ops = FileOps::system();
-    ops.open = openShowingExecuteBits;
-    ops.chmod = [](int, mode_t) {
-        errno = ENOSYS;
-        return -1;
-    };
+    port::FileOps ops = port::FileOps::system();
+    ops.makeTemporary = makeShowingExecuteBits;
+    ops.keepPermissions = [](port::SaveHandle, const port::FormerFile &) { return ENOSYS; };
     saveLineup("ATL", SheetValues::designed(), ops);
     saveLineup("ATL", SheetValues::designed(), ops); // the second save on FAT failed once
     kept.insert(kFile);
@@ -400,7 +396,7 @@ TEST_F(FatFolder, SavesAgainAndRemovesItsOwnLeftoversOnly)
 // A save that stops at its first write until told to go on, in a child process.
 int gate[2], ready[2];
 
-ssize_t gatedWrite(int fd, const void *data, std::size_t size)
+int gatedWrite(port::SaveHandle file, const char *data, std::size_t size, std::size_t &written)
 {
     static bool stopped = false;
     if (!stopped) {
@@ -409,7 +405,7 @@ ssize_t gatedWrite(int fd, const void *data, std::size_t size)
         if (::write(ready[1], &c, 1) != 1 || ::read(gate[0], &c, 1) != 1)
             ::_exit(3);
     }
-    return ::write(fd, data, size);
+    return port::FileOps::system().write(file, data, size, written);
 }
 
 TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
@@ -418,8 +414,8 @@ TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        FileOps gated = FileOps::system();
-        gated.open = openWithoutAnonymousFiles;
+        port::FileOps gated = port::FileOps::system();
+        gated.makeTemporary = makeWithoutAnonymousFiles;
         gated.write = gatedWrite;
         SheetValues values = SheetValues::designed();
         values.list[157] = "child";
@@ -434,7 +430,7 @@ TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
     age(*during.begin());
 
     // Neither the clean-up nor another save takes it.
-    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+    EXPECT_EQ(port::removeStaleTemporaryFiles(), 0);
     saveLineup("BOS", SheetValues::designed());
     std::set<std::string> expected = during;
     expected.insert("BOSdov.dbm");

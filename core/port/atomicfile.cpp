@@ -1,0 +1,46 @@
+// The save as every system makes it, from its steps (atomicfile.h).
+
+#include "core/port/atomicfile.h"
+
+#include "core/port/savesteps.h"
+
+#include <optional>
+
+namespace quindle::port {
+
+const FileOps &FileOps::system()
+{
+    static const FileOps ops { systemMayWrite, systemMakeTemporary, systemNameTemporary,
+                               systemWrite,    systemFlush,         systemKeepPermissions,
+                               systemClose,    systemReplace,       systemRemoveTemporary };
+    return ops;
+}
+
+void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
+{
+    const std::optional<FormerFile> former = checkFormer(ops, path);
+    const SaveFolder folder(folderPrefix(path));
+    const auto fill = [&](TemporaryFile &file) {
+        if (former)
+            file.keepPermissions(*former);
+        file.writeAll(bytes);
+        file.flush();
+    };
+    // Until it takes the former file's permissions, a replacing save's file is the user's
+    // alone; a new file gets 0666 less the umask from the system itself.
+    const bool ownerOnly = former.has_value();
+    std::optional<TemporaryFile> file(std::in_place, ops, folder.prefix(), ownerOnly,
+                                      TemporaryFile::Anonymous);
+    if (file->opened())
+        fill(*file);
+    // No anonymous file, or no way to name one: the content goes under its name from the start.
+    if (!file->opened() || !file->giveName()) {
+        file.emplace(ops, folder.prefix(), ownerOnly, TemporaryFile::Named);
+        fill(*file);
+    }
+    folder.removeLeftovers(file->handle());
+    file->close();
+    file->replace(folder, path, former.has_value());
+}
+
+} // namespace quindle::port
