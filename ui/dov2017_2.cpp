@@ -413,9 +413,10 @@ void TForm1::updatePlayerMarks()
 void TForm1::Button1Click()
 {
     teamname2 = ComboBox(156)->text();
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    TForm2 &roster = rosterWindow();
+    roster.show();
+    roster.raise();
+    roster.activateWindow();
 }
 
 void TForm1::Button2Click()

@@ -21,14 +21,15 @@ std::unique_ptr<QApplication> createApplication(int argc, char *argv[])
     return std::make_unique<QApplication>(qtArgc, qtArgv);
 }
 
-void createWindows()
+void createWindows(RosterWindow roster)
 {
     installWinStyle();
     installContextMenuKey();
     // Before any window: a translation installed later would be announced to every control.
     installQtTranslation();
     Form1 = new TForm1;
-    Form2 = new TForm2;
+    if (roster == RosterWindow::WithLineup)
+        rosterWindow();
 }
 
 void destroyWindows()
@@ -42,7 +43,7 @@ void destroyWindows()
 int runProgram(QApplication &app)
 {
     app.setWindowIcon(appIcon());
-    createWindows();
+    createWindows(RosterWindow::OnFirstUse);
     // The lineup window is the main window: closing it ends the program, roster window and all.
     keepInView(Form1);
     Form1->show();

@@ -14,18 +14,22 @@ namespace quindle::ui {
 // and the rest) acts, and every argument is ignored.
 std::unique_ptr<QApplication> createApplication(int argc, char *argv[]);
 
+// When the roster window is made: with the lineup window, or when it is first shown
+// (rosterWindow()), which spares the start-up a window the user may never open.
+enum class RosterWindow { WithLineup, OnFirstUse };
+
 // Makes the program's style the application's, Shift+F10 a context menu key as the Menu key is
 // (ui/toolkit/contextmenukey.h) and Qt's own texts Russian (ui/toolkit/qttranslation.h), then
 // creates the lineup window, hidden, which loads the player database from the working directory
-// and reports it in its status log (or shows the error box), and then the roster window, hidden.
-// Sets Form1 and Form2.
-void createWindows();
+// and reports it in its status log (or shows the error box), and then, unless `roster` says
+// OnFirstUse, the roster window, hidden. Sets Form1, and Form2 when it makes the roster window.
+void createWindows(RosterWindow roster = RosterWindow::WithLineup);
 
-// Deletes both windows, the roster window first, and clears Form1 and Form2.
+// Deletes the windows, the roster window (where it was made) first, and clears Form1 and Form2.
 void destroyWindows();
 
-// The whole program on `app`: the icon, both windows, the lineup window shown (its picture's
-// memory mapped at once, see ui/toolkit/windowpicture.h), the event loop
+// The whole program on `app`: the icon, the lineup window shown (its picture's memory mapped at
+// once, see ui/toolkit/windowpicture.h), the roster window made on first use, the event loop
 // until the lineup window closes. Returns the event loop's exit code. The windows are left to
 // the end of the process, except in the sanitizer build (QUINDLE_FREE_AT_EXIT), where they are
 // deleted so that a leak check sees everything freed; the tests delete them with

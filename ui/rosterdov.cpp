@@ -24,6 +24,13 @@ using namespace quindle;
 
 TForm2 *Form2 = nullptr;
 
+TForm2 &rosterWindow()
+{
+    if (Form2 == nullptr)
+        Form2 = new TForm2;
+    return *Form2;
+}
+
 namespace {
 
 constexpr int kRows = 16; // the heading row and room for fifteen players

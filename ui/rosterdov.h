@@ -74,7 +74,11 @@ private:
     QIcon m_inLineup;
 };
 
+// The roster window, or null before it is made.
 extern TForm2 *Form2;
+
+// The roster window, hidden, made (and Form2 set) the first time it is asked for.
+TForm2 &rosterWindow();
 
 // What a roster row carries when dragged: its player list item, as UTF-8.
 inline constexpr char kPlayerMimeType[] = "application/x-quindle-player";

@@ -5,6 +5,7 @@
 #include "ui/toolkit/wincombobox.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -62,6 +63,7 @@ private slots:
     void sortsByTheColumn_data();
     void sortsByTheColumn();
     void headingClicksSortAndShowingAgainRestoresFileOrder();
+    void madeOnFirstUseShowsAsOneMadeWithTheLineup();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -158,6 +160,40 @@ void RosterTest::buttonWhileOpenOnlyRaises()
     pressRoster("CHI");
     QCOMPARE(roster().windowTitle(), QStringLiteral("ростер CHI"));
     QCOMPARE(cell(1, 0), QStringLiteral("Other"));
+}
+
+// The program makes the roster window when the button first asks for it: until then there is
+// none, and then it is the window made with the lineup window, set up and filled the same.
+void RosterTest::madeOnFirstUseShowsAsOneMadeWithTheLineup()
+{
+    const auto shown = [](TForm2 &roster) {
+        QTableWidget *grid = roster.StringGrid1;
+        QStringList texts { roster.windowTitle(), roster.font().family(),
+                            QString::number(grid->currentRow()),
+                            QString::number(grid->columnWidth(0)) };
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                texts += grid->item(row, column)->text();
+        return texts;
+    };
+    pressRoster("ATL");
+    QVERIFY(roster().isVisible());
+    const QStringList withTheLineup = shown(roster());
+    const QString log = form().Memo1->toPlainText();
+    windows.reset();
+    ErrorBoxWatcher boxes; // the database's last row, as at every start
+    quindle::ui::createWindows(quindle::ui::RosterWindow::OnFirstUse);
+    const auto destroy = qScopeGuard([] { quindle::ui::destroyWindows(); });
+    QCOMPARE(boxes.texts, QStringList { "''x'' is not a valid integer value." });
+    QVERIFY(Form2 == nullptr);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->Memo1->toPlainText(), log);
+    Form1->ComboBox(156)->setText(QStringLiteral("ATL"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QVERIFY(Form2 != nullptr);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(shown(*Form2), withTheLineup);
 }
 
 void RosterTest::fewerPlayersAfterMoreLeaveNoStaleRows()

@@ -3,12 +3,16 @@
 #include "ui/toolkit/linetext.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionComplex>
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quindle::ui {
 
@@ -32,11 +36,53 @@ QStyle *systemOrFusionStyle()
                                      : QStringLiteral("Fusion"));
 }
 
+// A closed list's frame and button as the base style draws them, and everything they depend on.
+struct FrameLook
+{
+    QSize size;
+    uint state;
+    uint subControls;
+    Qt::LayoutDirection direction;
+    qint64 palette;
+    QRgb pen;
+
+    bool operator==(const FrameLook &) const = default;
+};
+
+size_t qHash(const FrameLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.size.width(), look.size.height(), look.state, look.subControls,
+                      int(look.direction), look.palette, look.pen);
+}
+
+// The window's lists show a handful of looks; a few hundred are more than any window has.
+constexpr qsizetype kMaxFrames = 256;
+
+// The dynamic properties through which Windows's style tells a list's states apart to fade one
+// into the next, and the one by which it paints a fade's pictures without starting another.
+constexpr char kStyleState[] = "_q_stylestate";
+constexpr char kStyleControls[] = "_q_stylecontrols";
+constexpr char kStyleRect[] = "_q_stylerect";
+constexpr char kNoAnimation[] = "_q_no_animation";
+// Set on a list once it has been drawn under the pointer, pressed or open: from then on the style
+// draws it every time, fades and all.
+constexpr char kStirred[] = "_quindle_stirred";
+
 } // namespace
+
+struct WinStyle::KeptFrames
+{
+    QHash<FrameLook, QImage> pictures;
+};
 
 WinStyle::WinStyle()
     : QProxyStyle(systemOrFusionStyle())
-{ }
+{
+    if (baseStyle()->name().compare(QStringLiteral("windowsvista"), Qt::CaseInsensitive) == 0)
+        m_keptFrames = std::make_unique<KeptFrames>();
+}
+
+WinStyle::~WinStyle() = default;
 
 int WinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
                           const QWidget *widget) const
@@ -55,6 +101,8 @@ int WinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
 void WinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                   QPainter *painter, const QWidget *widget) const
 {
+    if (control == CC_ComboBox && drawKeptListFrame(option, painter, widget))
+        return;
     const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
     if (control != CC_GroupBox || !group) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -84,6 +132,64 @@ void WinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     painter->setPen(option->palette.color(QPalette::WindowText));
     drawLineText(*painter, label, Qt::AlignCenter | Qt::TextSingleLine, group->text);
     painter->restore();
+}
+
+// Windows's style draws a list's frame and button from the system's theme, which under Wine costs
+// milliseconds a list, most of the first paint of a window of 157 lists, though they show a few
+// looks. Each look at rest is drawn once, into a picture on its own, and copied from then on:
+// the theme's parts are opaque or cut out whole, so the copy has the pixels of the list drawn in
+// place. (Not with Fusion, whose rounded corners blend with what lies behind in more than one
+// layer.) A list under the pointer, pressed or open, and from then on every time, is left to
+// the style, which fades one state into the next; while a list rests, its state is recorded as
+// the style records it, so that its first fade starts from where the style would start it. At
+// a scale other than 100% the style draws every list.
+bool WinStyle::drawKeptListFrame(const QStyleOptionComplex *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    const auto *box = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+    const QTransform device = painter->deviceTransform();
+    if (!m_keptFrames || !box || !box->editable || device.type() > QTransform::TxTranslate
+        || device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())
+        || option->rect.isEmpty())
+        return false;
+    QObject *const object = option->styleObject;
+    const bool stirred = (option->state & (State_MouseOver | State_Sunken | State_On))
+        || option->activeSubControls != SC_None
+        || (widget && widget->testAttribute(Qt::WA_UnderMouse) && widget->isActiveWindow());
+    if (stirred && object)
+        object->setProperty(kStirred, true);
+    if (stirred || (object && object->property(kStirred).toBool()))
+        return false;
+
+    auto &pictures = m_keptFrames->pictures;
+    const FrameLook look { option->rect.size(),        uint(option->state),
+                           uint(option->subControls),  option->direction,
+                           option->palette.cacheKey(), painter->pen().color().rgba() };
+    auto found = pictures.constFind(look);
+    if (found == pictures.constEnd()) {
+        QImage picture(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter picturePainter(&picture);
+        picturePainter.setPen(painter->pen());
+        picturePainter.setBrush(painter->brush());
+        picturePainter.setFont(painter->font());
+        picturePainter.setRenderHints(painter->renderHints());
+        QStyleOptionComboBox atOrigin = *box;
+        atOrigin.rect.moveTo(0, 0);
+        atOrigin.styleObject = nullptr; // records nothing and fades nothing
+        QProxyStyle::drawComplexControl(CC_ComboBox, &atOrigin, &picturePainter, widget);
+        picturePainter.end();
+        if (pictures.size() >= kMaxFrames)
+            pictures.clear();
+        found = pictures.insert(look, std::move(picture));
+    }
+    if (object && !object->property(kNoAnimation).toBool()) {
+        object->setProperty(kStyleState, int(option->state));
+        object->setProperty(kStyleControls, int(option->activeSubControls));
+        object->setProperty(kStyleRect, option->rect);
+    }
+    painter->drawImage(option->rect.topLeft(), *found);
+    return true;
 }
 
 void WinStyle::drawItemText(QPainter *painter, const QRect &rect, int flags,

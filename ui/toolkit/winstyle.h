@@ -3,6 +3,8 @@
 #include <QPalette>
 #include <QProxyStyle>
 
+#include <memory>
+
 namespace quindle::ui {
 
 // The look the windows are laid out for: the system's visual style on Windows, elsewhere Fusion,
@@ -14,6 +16,7 @@ class WinStyle : public QProxyStyle
 
 public:
     WinStyle();
+    ~WinStyle() override;
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
@@ -28,6 +31,14 @@ public:
     void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
                       bool enabled, const QString &text,
                       QPalette::ColorRole textRole = QPalette::NoRole) const override;
+
+private:
+    bool drawKeptListFrame(const QStyleOptionComplex *option, QPainter *painter,
+                           const QWidget *widget) const;
+
+    struct KeptFrames;
+    // Set where the base style is Windows's own (see drawKeptListFrame).
+    std::unique_ptr<KeptFrames> m_keptFrames;
 };
 
 // The light palette Qt gives where the desktop sets none, which the windows' colours (the silver
