@@ -1,6 +1,6 @@
 #include "ui/toolkit/editbox.h"
 
-#include "ui/toolkit/editorrelay.h"
+#include "ui/toolkit/accessibletextbox.h"
 #include "ui/toolkit/linetext.h"
 #include "ui/toolkit/onelineedit.h"
 

@@ -1,6 +1,6 @@
 #include "ui/toolkit/logbox.h"
 
-#include "ui/toolkit/editorrelay.h"
+#include "ui/toolkit/accessibletextbox.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

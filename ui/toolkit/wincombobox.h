@@ -152,9 +152,11 @@ protected:
 
 private:
     ComboEditor *editor();
-    // Hands an event to the editor as if it had been sent there.
+    // The relay (wincomboboxrelay.cpp): hands an event to the editor as if it had been sent
+    // there.
     void forward(QEvent *event);
     void forwardMouse(QMouseEvent *event);
+    // The closed box (wincomboboxclosed.cpp) and its kept pictures (wincomboboxpictures.cpp).
     void paintClosed();
     QStyleOptionComboBox closedOption() const;
     void paintFrame(QPainter &painter, const QStyleOptionComboBox &box);
