@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -51,6 +52,8 @@ private slots:
     void activationFocusLooksAsTheEditors();
     void useAfterActivationFindsTheFocus_data();
     void useAfterActivationFindsTheFocus();
+    void sizeHintIsAComboBoxs_data();
+    void sizeHintIsAComboBoxs();
 };
 
 void WinComboBoxLazyTest::programCallsMakeNothing()
@@ -166,6 +169,40 @@ void WinComboBoxLazyTest::closedBoxLooksTheSame()
 void WinComboBoxLazyTest::closedBoxesOverAPicture_data()
 {
     closedBoxLooksTheSame_data();
+}
+
+void WinComboBoxLazyTest::sizeHintIsAComboBoxs_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("pixelSize"); // of the font, 0 for the application's
+    QTest::newRow("no items") << QStringList() << 0;
+    QTest::newRow("roles") << roles << 0;
+    QTest::newRow("a long item")
+        << QStringList { QStringLiteral("персональная опека на всю площадку"), QStringLiteral("ПБ") }
+        << 0;
+    QTest::newRow("short items, a large font") << QStringList { QStringLiteral("ЗЩ") } << 24;
+}
+
+// A layout sizes a box that has not made its editor as it sizes an editable QComboBox with the
+// same items and font, which the made box is.
+void WinComboBoxLazyTest::sizeHintIsAComboBoxs()
+{
+    QFETCH(QStringList, items);
+    QFETCH(int, pixelSize);
+    QFont font = QApplication::font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    WinComboBox box(items);
+    box.setFont(font);
+    QComboBox real;
+    real.setEditable(true);
+    real.addItems(items);
+    real.setFont(font);
+    QCOMPARE(box.sizeHint(), real.sizeHint());
+    QCOMPARE(box.minimumSizeHint(), real.minimumSizeHint());
+    QVERIFY(!box.isEditorMade());
+    box.lineEdit();
+    QCOMPARE(box.sizeHint(), real.sizeHint());
 }
 
 // Closed boxes of one look are painted from one picture of it: over a background that shows

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -202,16 +203,15 @@ QSize WinComboBox::sizeHint() const
 {
     if (m_editor)
         return m_editor->sizeHint();
-    // What QComboBox asks of the style for the widest item.
+    // As an editable QComboBox without icons sizes itself to its items (its least size is the
+    // same), so that a layout places the box where it places the made one.
     const QFontMetrics metrics = fontMetrics();
-    int width = 7 * metrics.horizontalAdvance(u'x');
+    int width = m_items.isEmpty() ? 7 * metrics.horizontalAdvance(u'x') : 0;
     for (const QString &item : m_items)
-        width = std::max(width, metrics.horizontalAdvance(item));
-    QStyleOptionComboBox option;
-    option.initFrom(this);
-    option.editable = true;
-    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, metrics.height()),
-                                     this);
+        width = std::max(width, metrics.boundingRect(item).width());
+    const int height = std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2;
+    const QStyleOptionComboBox option = closedOption();
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
 }
 
 QSize WinComboBox::minimumSizeHint() const
