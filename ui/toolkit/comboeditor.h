@@ -8,43 +8,29 @@ class QPainter;
 
 namespace quindle::ui {
 
-// The working part of a WinComboBox (wincombobox.h), made when the box is first used: a
-// QComboBox with an edit field that completes, steps and chooses as ComboEditor tells. Its
-// focus belongs to the ComboEditor it stands in, which hands it its key, focus and input
-// method events.
+// The working part of a WinComboBox, made when the box is first used: a QComboBox with an edit
+// field that keeps the box's contract, written once in wincombobox.h. Each call here of the same
+// name as one of WinComboBox's does what that one does; the box hands them on once it has made
+// this. Its focus belongs to the WinComboBox it stands in, which hands it its key, focus and
+// input method events (the toolkit's focus model, README.md).
 class ComboEditor : public QComboBox
 {
     Q_OBJECT
 
 public:
     explicit ComboEditor(QWidget *parent = nullptr);
-    // A box offering `items`, with an empty text and no item selected, as setItems() leaves it.
     explicit ComboEditor(const QStringList &items, QWidget *parent = nullptr);
     ~ComboEditor() override;
 
     QString text() const;
-    // Replaces the text and selects the first item equal to it, or none. Up and Down then step
-    // from that item and the drop-down opens at it; nothing is emitted.
     void setText(const QString &text);
 
-    // The item the text was completed to or chosen from, or the first item equal to a text the
-    // program set; -1 when the text was typed or equals no item.
     int itemIndex() const { return m_itemIndex; }
 
-    // Replaces the items; the text stays, and selects the first new item equal to it, or none.
     void setItems(const QStringList &items);
-    // Appends at the end of the list, in order; the text and the selected item stay, and with no
-    // item selected the first appended item equal to the text becomes the selected one. The whole
-    // batch goes into the list in one insertion, which is what makes refilling cheap.
-    // `toolTips`, when given, holds each item's tooltip in the drop-down, item k's at k; the
-    // items leave with their tooltips (clearList(), setItems()).
     void appendItems(const QStringList &items, const QStringList &toolTips = {});
     void addItem(const QString &item);
-    // Removes every item and empties the text; no item is selected.
     void clearList();
-    // A choice the user made elsewhere (a player picked in another window), taken as a choice
-    // in the drop-down: the first item equal to `text` is chosen, or else the text stands as
-    // typed; the whole text is selected and changed() is emitted.
     void choose(const QString &text);
 
     // The drop-down is at least as wide as its widest item, as a Windows list may be.
@@ -67,7 +53,7 @@ public:
     static void paintStaleLine(QPainter &painter, const QRect &field);
 
 signals:
-    // The user changed the text, as told above.
+    // The user changed the text (wincombobox.h).
     void changed();
 
 protected:
