@@ -5,7 +5,6 @@
 #include "core/playerclash.h"
 #include "core/stalepicks.h"
 #include "ui/playerratings.h"
-#include "ui/rosterdov.h"
 #include "ui/sheetlayout.h"
 #include "ui/systempath.h"
 #include "ui/toolkit/editbox.h"
@@ -31,13 +30,9 @@ using namespace quindle;
 using namespace quindle::ui;
 
 TForm1 *Form1 = nullptr;
-QString teamname2;
 
 namespace {
 
-// The player table and the loader's counters.
-std::unique_ptr<PlayerTable> table = std::make_unique<PlayerTable>();
-LoadCounters counters;
 // The name of the lineup file the last save wrote or tried to write.
 QString teamname;
 
@@ -61,11 +56,6 @@ const QColor kSilver(192, 192, 192);
 const QColor kInactiveCaption(191, 205, 219);
 
 } // namespace
-
-const PlayerTable &playerTable()
-{
-    return *table;
-}
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
@@ -279,9 +269,7 @@ void TForm1::FormCreate()
 {
     Memo1->clear();
     appendLog(QStringLiteral("загрузка базы данных..."));
-    *table = PlayerTable();
-    counters = LoadCounters();
-    const int loaded = loadPlayers(*table, kPlayerDatabase, counters);
+    const int loaded = loadPlayerTable();
     appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
 }
 
@@ -300,11 +288,9 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
     if (!absolute.has_filename() && absolute.has_relative_path())
         absolute = absolute.parent_path(); // no trailing separator
     const QString shown = shownPath(absolute);
-    auto fresh = std::make_unique<PlayerTable>();
-    LoadCounters freshCounters;
-    int loaded = 0;
+    FolderTable fresh;
     try {
-        loaded = loadPlayers(*fresh, corePath(absolute / kPlayerDatabase), freshCounters);
+        fresh = loadFolderTable(absolute);
     } catch (const std::exception &error) {
         const auto *io = dynamic_cast<const InOutError *>(&error);
         const bool missing = io != nullptr && (io->code() == 2 || io->code() == 3);
@@ -317,11 +303,9 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
                 .toStdString()
             + ": " + errorText(error).toStdString());
     }
-    fs::current_path(absolute, error);
-    if (error)
+    const int loaded = fresh.loaded;
+    if (!enterFolder(std::move(fresh)))
         throw RuntimeError("The folder " + shown.toStdString() + " cannot be entered");
-    table = std::move(fresh);
-    counters = freshCounters;
     appendLog(QStringLiteral("папка игры: ") + shownPath(fs::current_path()));
     appendLog(QStringLiteral("загрузка базы данных..."));
     appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
@@ -337,8 +321,7 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
             lists[slot]->setText(picked[slot]);
     }
     updatePlayerMarks();
-    if (Form2 != nullptr && Form2->isVisible())
-        Form2->FormShow();
+    emit playerTableReplaced();
     return true;
 }
 
@@ -365,9 +348,9 @@ void TForm1::ComboBox156Change()
     if (!club.empty()) {
         QStringList items;
         QStringList ratings;
-        for (const int i : clubEntries(*table, club)) {
-            items.append(fromUtf8(playerItem(*table, i)));
-            ratings.append(ratingsToolTip(*table, i));
+        for (const int i : clubEntries(playerTable(), club)) {
+            items.append(fromUtf8(playerItem(playerTable(), i)));
+            ratings.append(ratingsToolTip(playerTable(), i));
         }
         for (WinComboBox *list : lists)
             list->appendItems(items, ratings);
@@ -388,7 +371,7 @@ void TForm1::updatePlayerMarks()
 {
     const auto lists = playerLists();
     const PlayerMarks marks
-        = findPlayerMarks(playerTexts(), *table, ComboBox(156)->text().toStdString());
+        = findPlayerMarks(playerTexts(), playerTable(), ComboBox(156)->text().toStdString());
     for (std::size_t slot = 0; slot < lists.size(); ++slot) {
         WinComboBox *list = lists[slot];
         const auto &clashes = marks.clashes[slot];
@@ -406,17 +389,13 @@ void TForm1::updatePlayerMarks()
             list->setAccessibleDescription(note);
         }
     }
-    if (Form2 != nullptr && Form2->isVisible())
-        Form2->showLineupPlayers();
+    emit lineupPlayersChanged();
 }
 
 void TForm1::Button1Click()
 {
     teamname2 = ComboBox(156)->text();
-    TForm2 &roster = rosterWindow();
-    roster.show();
-    roster.raise();
-    roster.activateWindow();
+    emit rosterAsked();
 }
 
 void TForm1::Button2Click()
@@ -434,7 +413,8 @@ void TForm1::Button2Click()
 void TForm1::appendStaleWarning()
 {
     const std::string club = ComboBox(156)->text().toStdString();
-    if (const std::string warning = staleWarning(findStalePicks(playerTexts(), *table, club));
+    if (const std::string warning
+        = staleWarning(findStalePicks(playerTexts(), playerTable(), club));
         !warning.empty())
         appendLog(fromUtf8(warning));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/playerclash.h"
-#include "core/playertable.h"
 #include "core/sheet.h"
+#include "ui/appstate.h"
 
 #include <QString>
 #include <QWidget>
@@ -23,11 +23,6 @@ class LogBox;
 class Panel;
 class WinComboBox;
 } // namespace quindle::ui
-
-// The lineup window's unit. Its module-level state: the player table, filled once while the
-// window is created and only read afterwards, and the club code the roster window shows.
-const quindle::PlayerTable &playerTable();
-extern QString teamname2;
 
 // The lineup window: the whole lineup sheet, the court with the five starters, the reserve
 // panel, the control panel with the status log, and the tactics panel. Its controls are the
@@ -68,8 +63,8 @@ public:
     // Marks the player lists that hold the same player as another (see core/playerclash.h) and
     // those whose player the club's list no longer offers (stale, see core/stalepicks.h), each
     // with a tooltip and accessible description telling why (the other slots; "нет в клубе ATL
-    // — теперь в BOS"; both, on two lines), and unmarks the rest; the roster window, when shown,
-    // follows (TForm2::showLineupPlayers()). Runs after every change of a player text by the
+    // — теперь в BOS"; both, on two lines), and unmarks the rest; then lineupPlayersChanged()
+    // is emitted. Runs after every change of a player text by the
     // user and after the club choice; whatever sets player texts otherwise calls it afterwards.
     // Writes nothing to the log.
     void updatePlayerMarks();
@@ -91,6 +86,7 @@ public:
 
     void FormCreate();
     void ComboBox156Change();
+    // Hands the club text to the roster window (teamname2) and emits rosterAsked().
     void Button1Click();
     void Button2Click();
 
@@ -119,7 +115,8 @@ public:
     // moves there first, and so does this: the folder's player database is loaded in full into
     // a new table, and only when that succeeds does the working folder change, the table take
     // its place, the log say "папка игры: ", the folder and the two lines of a load, and the
-    // club choice run again for the club text as it stands. Otherwise nothing changes and the
+    // club choice run again for the club text as it stands, and playerTableReplaced() be
+    // emitted. Otherwise nothing changes and the
     // error names the folder and the database's own error. The same folder, however spelled,
     // changes nothing. The folder is the one the system names (see ui/systempath.h),
     // whatever its name's bytes.
@@ -132,6 +129,14 @@ public:
     // The window's context menu and Ctrl+G: asks for the game's folder and moves there.
     void GameFolderExecute();
     QAction *GameFolder = nullptr;
+
+signals:
+    // What the roster window follows (ui/program.cpp ties the two windows): the team-roster
+    // button asked for the roster of teamname2; the player table was replaced; the players in
+    // the player slots, or their marks, changed.
+    void rosterAsked();
+    void playerTableReplaced();
+    void lineupPlayersChanged();
 
 protected:
     // A lineup file dropped onto the window opens it; a roster row dropped onto a player slot

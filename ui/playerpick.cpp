@@ -4,7 +4,6 @@
 
 #include "ui/dov2017_2.h"
 
-#include "ui/rosterdov.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QApplication>

@@ -10,8 +10,42 @@
 #include "ui/toolkit/winstyle.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace quindle::ui {
+
+namespace {
+
+// The two windows know each other only through here: the roster, once made, follows the lineup
+// window's player table and player slots, and hands it the players picked in it.
+void tieWindows(TForm1 *lineup, TForm2 *roster)
+{
+    QObject::connect(lineup, &TForm1::playerTableReplaced, roster, [roster] {
+        if (roster->isVisible())
+            roster->FormShow();
+    });
+    QObject::connect(lineup, &TForm1::lineupPlayersChanged, roster, [roster] {
+        if (roster->isVisible())
+            roster->showLineupPlayers();
+    });
+    QObject::connect(roster, &TForm2::playerPicked, lineup,
+                     [lineup](const QString &item) { lineup->pickPlayer(item); });
+    roster->setLineupPlayers([lineup = QPointer<TForm1>(lineup)] {
+        return lineup ? lineup->playerTexts() : PlayerSlotTexts {};
+    });
+}
+
+// The roster window (rosterWindow()), tied to the lineup window when it is made.
+TForm2 &tiedRosterWindow()
+{
+    const bool made = Form2 != nullptr;
+    TForm2 &roster = rosterWindow();
+    if (!made)
+        tieWindows(Form1, &roster);
+    return roster;
+}
+
+} // namespace
 
 std::unique_ptr<QApplication> createApplication(int argc, char *argv[])
 {
@@ -28,8 +62,15 @@ void createWindows(RosterWindow roster)
     // Before any window: a translation installed later would be announced to every control.
     installQtTranslation();
     Form1 = new TForm1;
+    // The team-roster button shows the club's roster, making the window the first time.
+    QObject::connect(Form1, &TForm1::rosterAsked, Form1, [] {
+        TForm2 &roster = tiedRosterWindow();
+        roster.show();
+        roster.raise();
+        roster.activateWindow();
+    });
     if (roster == RosterWindow::WithLineup)
-        rosterWindow();
+        tiedRosterWindow();
 }
 
 void destroyWindows()

@@ -2,7 +2,7 @@
 
 #include "core/playerclash.h"
 #include "core/playertable.h"
-#include "ui/dov2017_2.h"
+#include "ui/appstate.h"
 #include "ui/playerratings.h"
 #include "ui/toolkit/cachedcelldelegate.h"
 #include "ui/toolkit/errorbox.h"
@@ -134,9 +134,9 @@ int TForm2::entryOfRow(int row) const
 
 void TForm2::showLineupPlayers()
 {
-    if (Form1 == nullptr)
+    if (!m_lineupPlayers)
         return;
-    const PlayerSlotTexts texts = Form1->playerTexts();
+    const PlayerSlotTexts texts = m_lineupPlayers();
     for (int row = 1; row < kRows; ++row) {
         const int entry = entryOfRow(row);
         const QString note = entry == 0
@@ -173,8 +173,13 @@ QIcon TForm2::inLineupIcon()
 
 void TForm2::pickRow(int row)
 {
-    if (const int entry = entryOfRow(row); entry != 0 && Form1 != nullptr)
-        Form1->pickPlayer(QString::fromStdString(playerItem(playerTable(), entry)));
+    if (const int entry = entryOfRow(row); entry != 0)
+        emit playerPicked(QString::fromStdString(playerItem(playerTable(), entry)));
+}
+
+void TForm2::setLineupPlayers(std::function<PlayerSlotTexts()> players)
+{
+    m_lineupPlayers = std::move(players);
 }
 
 void TForm2::startDrag(int row)

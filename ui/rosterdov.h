@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/playerclash.h"
+
 #include <QCollator>
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QTableWidget;
@@ -17,8 +20,11 @@ class QTableWidget;
 // each showing starts in file order again.
 //
 // A double click or Enter on a player's row picks the player for the lineup window's player
-// slot that last had the focus (TForm1::pickPlayer()); a row can be dragged onto any player
-// slot too. Rows of players in the lineup say where (showLineupPlayers()).
+// slot that last had the focus (playerPicked(), TForm1::pickPlayer()); a row can be dragged onto
+// any player slot too. Rows of players in the lineup say where (showLineupPlayers()).
+//
+// The roster knows the lineup window only through what the program hands it (ui/program.cpp):
+// the lineup's player texts (setLineupPlayers()) and playerPicked().
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -41,13 +47,20 @@ public:
     // составе: G1, резерв 4"). The other rows stay as they are. Runs as the window fills and
     // sorts, and when the lineup's players change.
     void showLineupPlayers();
-    // Picks the player of grid row `row` for the lineup window; a row without a player picks
-    // nobody.
+    // Picks the player of grid row `row` for the lineup window (playerPicked()); a row without a
+    // player picks nobody.
     void pickRow(int row);
+    // Where the roster reads the lineup window's player slots; until it is set, the rows' marks
+    // stay as they are.
+    void setLineupPlayers(std::function<quindle::PlayerSlotTexts()> players);
 
     // The column the players are sorted by, or -1 while they are in file order.
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+signals:
+    // A row's player was picked: `item` is its player list item.
+    void playerPicked(const QString &item);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,6 +85,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QCollator m_names;
     QIcon m_inLineup;
+    std::function<quindle::PlayerSlotTexts()> m_lineupPlayers;
 };
 
 // The roster window, or null before it is made.
@@ -79,6 +93,3 @@ extern TForm2 *Form2;
 
 // The roster window, hidden, made (and Form2 set) the first time it is asked for.
 TForm2 &rosterWindow();
-
-// What a roster row carries when dragged: its player list item, as UTF-8.
-inline constexpr char kPlayerMimeType[] = "application/x-quindle-player";

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/playertable.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+// What the program's two windows share and neither owns: the player table, which the lineup
+// window loads and both windows read; the club the roster window shows; and the working folder,
+// the process's current directory, which the player database is read from and lineup files are
+// saved into. The windows include this and not each other; the program ties them together
+// (ui/program.h).
+
+// The player table: filled as the lineup window is created, replaced whole when the working
+// folder changes (enterFolder()), and only read otherwise.
+const quindle::PlayerTable &playerTable();
+
+// Empties the player table and loads the working folder's player database into it, as
+// loadPlayers() does: returns the number of players loaded, and an error, thrown, leaves in the
+// table what loadPlayers() leaves.
+int loadPlayerTable();
+
+// A folder's player database, loaded aside from the player table in use.
+struct FolderTable
+{
+    std::filesystem::path folder;
+    std::unique_ptr<quindle::PlayerTable> table;
+    quindle::LoadCounters counters;
+    int loaded = 0; // players
+};
+
+// Loads the player database of `folder`, an absolute path, aside. Throws what loadPlayers()
+// throws; the player table in use and the working folder are untouched either way.
+FolderTable loadFolderTable(const std::filesystem::path &folder);
+
+// Makes the folder of `loaded` the working folder and its table the player table. False, with
+// nothing changed, when the folder cannot be entered.
+bool enterFolder(FolderTable &&loaded);
+
+// The club code the roster window shows: the club text as the team-roster button last handed
+// it.
+extern QString teamname2;
+
+// What a roster row carries when dragged onto the lineup window: its player list item, as UTF-8.
+inline constexpr char kPlayerMimeType[] = "application/x-quindle-player";
