@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <filesystem>
@@ -71,10 +71,22 @@ QString missingPathError(const QString &folder)
     return QStringLiteral("no error");
 }
 
+// The game's player database: three players of ATL, the club picked, and one of BOS.
+QByteArray gameDatabase()
+{
+    return database(row("Zulu", "ATL", "C") + row("Yankee", "ATL", "PF") + row("Юрий", "ATL", "SF")
+                    + row("Xray", "BOS", "PG"));
+}
+
+// Makes what a row moves to, and gives the path to move to.
+using Prepare = std::function<QString()>;
+
 const QStringList kHomePlayers = { "Alpha (PG)", "Борис (SG)" };
 const QStringList kGamePlayers = { "Zulu (C)", "Yankee (PF)", "Юрий (SF)" };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Prepare)
 
 class GameFolderTest : public QObject
 {
@@ -94,6 +106,11 @@ private slots:
     }
     void cleanup()
     {
+        // A row that made the game's folder unreadable leaves nothing unreadable behind, even
+        // when it failed.
+        if (game)
+            QFile::setPermissions(game->path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The start folder goes first: its end puts the working directory back, and a folder
         // that is the working directory cannot be removed everywhere.
         windows.reset();
@@ -101,6 +118,7 @@ private slots:
         game.reset();
     }
 
+    void moves_data();
     void moves();
     void openFromAnotherFolderSavesThere();
     void namesThatAreNotText_data();
@@ -125,132 +143,111 @@ private:
 
 // Each way of reaching a folder: where the working folder is afterwards, what the log, the
 // table and the lists hold, what the error box said, and that no file was made anywhere.
-void GameFolderTest::moves()
+void GameFolderTest::moves_data()
 {
-    const QByteArray good = database(row("Zulu", "ATL", "C") + row("Yankee", "ATL", "PF")
-                                     + row("Юрий", "ATL", "SF") + row("Xray", "BOS", "PG"));
-    struct Case
-    {
-        const char *name;
-        std::function<QString()> prepare; // makes the folder, gives the path to move to
-        bool moves;
-        // The error box's text, empty for none; <game> stands for the game's folder, <target>
-        // for the path moved to.
-        QString error;
-    };
-    std::vector<Case> cases = {
-        { "the same folder", [&] { return homePath(); }, false, {} },
-        { "the same folder through ..",
-          [&] {
-              QDir(homePath()).mkdir("sub");
-              return homePath() + "/sub/..";
-          },
-          false,
-          {} },
-        { "another folder with a good database",
-          [&] {
-              writeFile(gamePath("bazaplayers.dbm"), good);
-              return gamePath();
-          },
-          true,
-          {} },
-        { "another folder without a database", [&] { return gamePath(); }, false,
-          "The folder <game> holds no player database bazaplayers.dbm: The specified file was "
-          "not found." },
-        { "a folder that has gone",
-          [&] {
-              const QString gone = gamePath("gone");
-              QDir().mkdir(gone);
-              QDir().rmdir(gone);
-              return gone;
-          },
-          false, "The folder <target> holds no player database bazaplayers.dbm: <missing>" },
-        { "a broken database",
-          [&] {
-              writeFile(gamePath("bazaplayers.dbm"), good + "Zed\tATL\r\n");
-              return gamePath();
-          },
-          false,
-          "The player database bazaplayers.dbm in the folder <game> cannot be loaded: List index "
-          "out of bounds (2)" },
-        { "a database refused by its size",
-          [&] {
-              writeFile(gamePath("bazaplayers.dbm"), good);
-              QFile(gamePath("bazaplayers.dbm")).resize(2 << 20);
-              return gamePath();
-          },
-          false,
-          "The player database bazaplayers.dbm in the folder <game> cannot be loaded: The file "
-          "<game>/bazaplayers.dbm is too large: 2097152 bytes, more than the limit of 1048576 "
-          "bytes." },
-    };
+    QTest::addColumn<Prepare>("prepare"); // makes the folder, gives the path to move to
+    QTest::addColumn<bool>("moves");
+    // The error box's text, empty for none; <game> stands for the game's folder, <target> for
+    // the path moved to.
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("the same folder")
+        << Prepare([this] { return homePath(); }) << false << QString();
+    QTest::newRow("the same folder through ..") << Prepare([this] {
+        QDir(homePath()).mkdir("sub");
+        return homePath() + "/sub/..";
+    }) << false << QString();
+    QTest::newRow("another folder with a good database") << Prepare([this] {
+        writeFile(gamePath("bazaplayers.dbm"), gameDatabase());
+        return gamePath();
+    }) << true << QString();
+    QTest::newRow("another folder without a database")
+        << Prepare([this] { return gamePath(); }) << false
+        << "The folder <game> holds no player database bazaplayers.dbm: The specified file was "
+           "not found.";
+    QTest::newRow("a folder that has gone") << Prepare([this] {
+        const QString gone = gamePath("gone");
+        QDir().mkdir(gone);
+        QDir().rmdir(gone);
+        return gone;
+    }) << false << "The folder <target> holds no player database bazaplayers.dbm: <missing>";
+    QTest::newRow("a broken database") << Prepare([this] {
+        writeFile(gamePath("bazaplayers.dbm"), gameDatabase() + "Zed\tATL\r\n");
+        return gamePath();
+    }) << false
+                                       << "The player database bazaplayers.dbm in the folder "
+                                          "<game> cannot be loaded: List index out of bounds (2)";
+    QTest::newRow("a database refused by its size")
+        << Prepare([this] {
+               writeFile(gamePath("bazaplayers.dbm"), gameDatabase());
+               QFile(gamePath("bazaplayers.dbm")).resize(2 << 20);
+               return gamePath();
+           })
+        << false
+        << "The player database bazaplayers.dbm in the folder <game> cannot be loaded: "
+           "The file <game>/bazaplayers.dbm is too large: 2097152 bytes, more than the "
+           "limit of 1048576 bytes.";
 #ifndef _WIN32
     // Special files, links and permissions as a POSIX system has them.
+    QTest::newRow("the same folder through a link") << Prepare([this] {
+        QFile::link(homePath(), gamePath("home"));
+        return gamePath("home");
+    }) << false << QString();
+    QTest::newRow("a database that is a FIFO")
+        << Prepare([this] {
+               ::mkfifo(QFile::encodeName(gamePath("bazaplayers.dbm")).constData(), 0600);
+               return gamePath();
+           })
+        << false
+        << "The player database bazaplayers.dbm in the folder <game> cannot be loaded: "
+           "The file <game>/bazaplayers.dbm is not an ordinary file but a named pipe.";
+    // Root may read any folder: a database that is a folder cannot be read by anyone.
     const bool root = ::geteuid() == 0;
-    const std::vector<Case> posixCases = {
-        { "the same folder through a link",
-          [&] {
-              QFile::link(homePath(), gamePath("home"));
-              return gamePath("home");
-          },
-          false,
-          {} },
-        { "a database that is a FIFO",
-          [&] {
-              ::mkfifo(QFile::encodeName(gamePath("bazaplayers.dbm")).constData(), 0600);
-              return gamePath();
-          },
-          false,
-          "The player database bazaplayers.dbm in the folder <game> cannot be loaded: The file "
-          "<game>/bazaplayers.dbm is not an ordinary file but a named pipe." },
-        // Root may read any folder: a database that is a folder cannot be read by anyone.
-        { root ? "a database that cannot be read" : "a folder the user cannot read",
-          [&] {
-              writeFile(gamePath("bazaplayers.dbm"), good);
-              if (root) {
-                  QFile::remove(gamePath("bazaplayers.dbm"));
-                  QDir().mkdir(gamePath("bazaplayers.dbm"));
-              } else {
-                  ::chmod(QFile::encodeName(gamePath()).constData(), 0);
-              }
-              return gamePath();
-          },
-          false,
-          "The player database bazaplayers.dbm in the folder <game> cannot be loaded: File "
-          "access denied." },
-    };
-    cases.insert(cases.end(), posixCases.begin(), posixCases.end());
+    QTest::newRow(root ? "a database that cannot be read" : "a folder the user cannot read")
+        << Prepare([this, root] {
+               writeFile(gamePath("bazaplayers.dbm"), gameDatabase());
+               if (root) {
+                   QFile::remove(gamePath("bazaplayers.dbm"));
+                   QDir().mkdir(gamePath("bazaplayers.dbm"));
+               } else {
+                   ::chmod(QFile::encodeName(gamePath()).constData(), 0);
+               }
+               return gamePath();
+           })
+        << false
+        << "The player database bazaplayers.dbm in the folder <game> cannot be loaded: File "
+           "access denied.";
 #endif
-    for (const Case &c : cases) {
-        cleanup();
-        init();
-        const QString target = c.prepare();
-        const QStringList homeBefore = entriesOf(homePath());
-        const QStringList gameBefore = entriesOf(gamePath());
-        const QStringList logBefore = logLines(form());
-        qInfo("%s", c.name);
-        ErrorBoxWatcher boxes;
-        quindle::ui::guarded([&] { form().moveToFolder(target); });
-        QCOMPARE(
-            boxes.texts,
-            c.error.isEmpty()
-                ? QStringList()
-                : QStringList {
-                    QDir::toNativeSeparators(
-                        QString(c.error).replace("<game>", gamePath()).replace("<target>", target))
-                        .replace("<missing>", missingPathError(target)) });
-        QCOMPARE(QDir::current().canonicalPath(), c.moves ? gamePath() : homePath());
-        const QStringList moved = { "папка игры: " + QDir::toNativeSeparators(gamePath()),
-                                    "загрузка базы данных...", "данные по 4 игрокам загружены" };
-        QCOMPARE(logLines(form()), c.moves ? logBefore + moved : logBefore);
-        QCOMPARE(itemsOf(form().ComboBox(1)), c.moves ? kGamePlayers : kHomePlayers);
-        QCOMPARE(QString::fromStdString(playerTable().player[1]), c.moves ? "Zulu" : "Alpha");
-        QCOMPARE(form().ComboBox(1)->text(), QStringLiteral("Alpha (PG)")); // a picked text stays
-        QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("ATL"));
-        QVERIFY2(entriesOf(homePath()) == homeBefore, c.name);
-        QVERIFY2(entriesOf(gamePath()) == gameBefore, c.name);
-        QFile::setPermissions(gamePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+}
+
+void GameFolderTest::moves()
+{
+    QFETCH(Prepare, prepare);
+    QFETCH(bool, moves);
+    QFETCH(QString, error);
+    const QString target = prepare();
+    const QStringList homeBefore = entriesOf(homePath());
+    const QStringList gameBefore = entriesOf(gamePath());
+    const QStringList logBefore = logLines(form());
+    ErrorBoxWatcher boxes;
+    quindle::ui::guarded([&] { form().moveToFolder(target); });
+    QCOMPARE(
+        boxes.texts,
+        error.isEmpty()
+            ? QStringList()
+            : QStringList { QDir::toNativeSeparators(
+                                error.replace("<game>", gamePath()).replace("<target>", target))
+                                .replace("<missing>", missingPathError(target)) });
+    QCOMPARE(QDir::current().canonicalPath(), moves ? gamePath() : homePath());
+    const QStringList moved = { "папка игры: " + QDir::toNativeSeparators(gamePath()),
+                                "загрузка базы данных...", "данные по 4 игрокам загружены" };
+    QCOMPARE(logLines(form()), moves ? logBefore + moved : logBefore);
+    QCOMPARE(itemsOf(form().ComboBox(1)), moves ? kGamePlayers : kHomePlayers);
+    QCOMPARE(QString::fromStdString(playerTable().player[1]), moves ? "Zulu" : "Alpha");
+    QCOMPARE(form().ComboBox(1)->text(), QStringLiteral("Alpha (PG)")); // a picked text stays
+    QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("ATL"));
+    QCOMPARE(entriesOf(homePath()), homeBefore);
+    QCOMPARE(entriesOf(gamePath()), gameBefore);
 }
 
 // A lineup opened from the game's folder is saved back there, byte for byte, and nothing is
@@ -373,8 +370,7 @@ void GameFolderTest::namesThatAreNotText()
         data.setUrls({ QUrl::fromEncoded(
             "file://"
             + QByteArray::fromStdString((bad / "ATLdov.dbm").string()).toPercentEncoding("/")) });
-        QDragEnterEvent enter({ 300, 300 }, Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        QDragEnterEvent enter({ 300, 300 }, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop({ 300, 300 }, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
