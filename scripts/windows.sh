@@ -218,14 +218,14 @@ run_bench() {
     {
         for display in headless Xvfb; do
             file="${display,,}"
-            echo "start-up to window shown under Wine, $display|$(field "$file" 1 1)|$(field "$file" 2 1)|ms|ratio|1.5"
+            echo "start-up to window shown under Wine, $display|$(field "$file" 1 1)|$(field "$file" 2 1)"
         done
         for display in headless Xvfb; do
             file="${display,,}"
-            echo "peak memory of start-up under Wine, $display|$(field "$file" 1 3)|$(field "$file" 2 3)|KB|none|-"
+            echo "peak memory of start-up under Wine, $display|$(field "$file" 1 3)|$(field "$file" 2 3)"
         done
-    } | awk -F'|' -f "$root/scripts/benchtable.awk" | tee /dev/stderr | sed 1d \
-        | readme_write windows-bench
+    } | awk -F'|' -f "$root/scripts/benchtable.awk" "$root/bench/budgets.tsv" - \
+        | tee /dev/stderr | sed 1d | readme_write windows-bench
     rm -rf "$results"
 }
 
