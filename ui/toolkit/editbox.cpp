@@ -26,10 +26,6 @@ QAccessibleInterface *accessibleEditBoxFactory(const QString &className, QObject
         [](QWidget *box) -> QWidget * { return static_cast<EditBox *>(box)->lineEdit(); });
 }
 
-// QLineEdit's margins around its line of text.
-constexpr int kHorizontalMargin = 2;
-constexpr int kVerticalMargin = 1;
-
 // Whether the edit box shows `text` as it is: it shows control characters and line separators
 // as spaces.
 bool shownAsIs(const QString &text)
@@ -144,10 +140,10 @@ std::optional<QPoint> EditBox::textOrigin(const QRect &contents) const
     const int textHeight = std::max(metrics.boundingRect(m_text).height(), metrics.height());
     int top = r.y() + (r.height() - textHeight + 1) / 2;
     if (m_alignment & Qt::AlignBottom)
-        top = r.y() + r.height() - textHeight - kVerticalMargin;
+        top = r.y() + r.height() - textHeight - kLineEditVerticalMargin;
     else if (m_alignment & Qt::AlignTop)
-        top = r.y() + kVerticalMargin;
-    const int width = r.width() - 2 * kHorizontalMargin;
+        top = r.y() + kLineEditVerticalMargin;
+    const int width = r.width() - 2 * kLineEditHorizontalMargin;
     // As the edit box scrolls a text that fits: by the alignment.
     const QTextLine line = lineLayout(font(), m_text, layoutDirection()).lineAt(0);
     const int used = qRound(line.naturalTextWidth()) + 1;
@@ -160,7 +156,7 @@ std::optional<QPoint> EditBox::textOrigin(const QRect &contents) const
         scroll = used - width + 1;
     else if (horizontal & Qt::AlignHCenter)
         scroll = (used - width) / 2;
-    return QPoint(r.x() + kHorizontalMargin - scroll,
+    return QPoint(r.x() + kLineEditHorizontalMargin - scroll,
                   top - (qRound(line.ascent()) - metrics.ascent()));
 }
 

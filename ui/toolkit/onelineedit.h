@@ -29,6 +29,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
+// The room a QLineEdit leaves between its contents rectangle (SE_LineEditContents) and its line
+// of text, which Qt keeps to itself: 2 pixels either side, and 1 above a line aligned to the top
+// or below one aligned to the bottom. The boxes that paint as a line edit before they make one
+// (EditBox, WinComboBox's closed box) place their text by it; linemargins_test holds it against
+// a real QLineEdit at every scale the tests run at.
+inline constexpr int kLineEditHorizontalMargin = 2;
+inline constexpr int kLineEditVerticalMargin = 1;
+
 // The text up to its first line break.
 QString firstLine(const QString &text);
 

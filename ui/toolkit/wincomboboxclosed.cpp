@@ -5,6 +5,7 @@
 
 #include "ui/toolkit/comboeditor.h"
 #include "ui/toolkit/linetext.h"
+#include "ui/toolkit/onelineedit.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -76,11 +77,11 @@ void WinComboBox::paintField(QPainter &painter, const QRect &field)
 // Where the edit field places its text's line, scrolled to the start.
 QPoint WinComboBox::textPosition(const QRect &field, const QTextLine &line) const
 {
-    constexpr int kHorizontalMargin = 2; // QLineEdit's, either side of the text
     const QFontMetrics metrics = fontMetrics();
     // The edit field rounds the line's ascent where it places the line.
     const int top = field.y() + (field.height() - metrics.height() + 1) / 2;
-    return { field.x() + kHorizontalMargin, top - (qRound(line.ascent()) - metrics.ascent()) };
+    return { field.x() + kLineEditHorizontalMargin,
+             top - (qRound(line.ascent()) - metrics.ascent()) };
 }
 
 void WinComboBox::paintText(QPainter &painter, const QRect &field)
