@@ -56,25 +56,23 @@ void CachedCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                     int(opt.features),
                     int(opt.direction),
                     int(opt.textElideMode) };
-    if (const QPixmap *cell = m_cells.object(key)) {
-        painter->drawPixmap(opt.rect.topLeft(), *cell);
-        return;
-    }
-
-    auto *cell = new QPixmap(opt.rect.size());
-    cell->fill(background.color());
-    {
-        QPainter cellPainter(cell);
-        cellPainter.setFont(painter->font());
-        cellPainter.setPen(painter->pen());
-        cellPainter.setBrush(painter->brush());
-        cellPainter.setRenderHints(painter->renderHints());
-        QStyleOptionViewItem atOrigin = option;
-        atOrigin.rect.moveTo(0, 0);
-        QStyledItemDelegate::paint(&cellPainter, atOrigin, index);
-    }
-    painter->drawPixmap(opt.rect.topLeft(), *cell);
-    m_cells.insert(key, cell, qsizetype(cell->width()) * cell->height() * 4);
+    const QPixmap &cell = m_cells.get(
+        key,
+        [&] {
+            auto cell = std::make_unique<QPixmap>(opt.rect.size());
+            cell->fill(background.color());
+            QPainter cellPainter(cell.get());
+            cellPainter.setFont(painter->font());
+            cellPainter.setPen(painter->pen());
+            cellPainter.setBrush(painter->brush());
+            cellPainter.setRenderHints(painter->renderHints());
+            QStyleOptionViewItem atOrigin = option;
+            atOrigin.rect.moveTo(0, 0);
+            QStyledItemDelegate::paint(&cellPainter, atOrigin, index);
+            return cell;
+        },
+        [](const QPixmap &cell) { return qsizetype(cell.width()) * cell.height() * 4; });
+    painter->drawPixmap(opt.rect.topLeft(), cell);
 }
 
 } // namespace quindle::ui

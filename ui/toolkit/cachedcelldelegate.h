@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCache>
+#include "ui/toolkit/keptcache.h"
+
 #include <QFont>
 #include <QHashFunctions>
 #include <QPixmap>
@@ -53,7 +54,7 @@ private:
         }
     };
 
-    mutable QCache<Key, QPixmap> m_cells;
+    mutable KeptCache<Key, QPixmap> m_cells;
 };
 
 } // namespace quindle::ui

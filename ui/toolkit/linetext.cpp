@@ -1,45 +1,39 @@
 #include "ui/toolkit/linetext.h"
 
-#include <QCoreApplication>
+#include "ui/toolkit/keptcache.h"
+
 #include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace quindle::ui {
 
 namespace {
 
-// The texts laid out in one font. Fonts are told apart as QFont tells them apart; that ignores
-// the resolution, so only fonts sized in pixels are kept (see plainLine()).
-struct FontLayouts
+// A text laid out in one font (as fontNumber() tells fonts apart; that ignores the resolution,
+// so only fonts sized in pixels are kept, see plainLine()) and one direction.
+struct LaidOut
 {
-    QFont font;
+    int font;
     Qt::LayoutDirection direction;
-    QHash<QString, std::shared_ptr<QTextLayout>> layouts;
-    qsizetype characters = 0; // of the texts laid out
+    QString text;
+
+    bool operator==(const LaidOut &) const = default;
 };
 
-// Emptied as the application ends, while the fonts the layouts hold may still be released:
-// the application's font cache lets go of every font engine then, and one a layout still held
-// would be lost.
-std::vector<FontLayouts> &fontLayouts()
+size_t qHash(const LaidOut &key, size_t seed = 0)
 {
-    static auto &fonts = *[] {
-        qAddPostRoutine([] { fontLayouts().clear(); });
-        return new std::vector<FontLayouts>;
-    }();
-    return fonts;
+    return qHashMulti(seed, key.font, int(key.direction), key.text);
 }
 
-// Per font, what is kept before it is all let go: texts the program sets and the user types come
-// and go, and a layout costs tens of bytes a character. A window shows a few hundred texts.
-constexpr qsizetype kMaxTexts = 1024;
-constexpr qsizetype kMaxCharacters = 128 * 1024;
+// Texts the program sets and the user types come and go, and a layout costs tens of bytes a
+// character. A window shows a few hundred texts: a few thousand are kept, counted in characters,
+// each layout as at least 64.
+constexpr qsizetype kMaxCharacters = 256 * 1024;
+constexpr qsizetype kLeastCharacters = 64;
 
 // Whether `text` is drawn as one line without anything QPainter::drawText would change in it
 // first: no line break, tab, mnemonic or length variant, in a font whose layout does not depend
@@ -73,35 +67,28 @@ Qt::LayoutDirection direction(const QPainter &painter, int flags)
 
 } // namespace
 
-const QTextLayout &lineLayout(const QFont &font, const QString &text,
-                              Qt::LayoutDirection direction)
+const QTextLayout &lineLayout(const QFont &font, const QString &text, Qt::LayoutDirection direction)
 {
-    auto &fonts = fontLayouts();
-    auto entry = std::find_if(fonts.begin(), fonts.end(), [&](const FontLayouts &f) {
-        return f.direction == direction && f.font == font;
-    });
-    if (entry == fonts.end())
-        entry = fonts.insert(fonts.end(), { font, direction, {} });
-    auto &layouts = entry->layouts;
-    if (const auto found = layouts.constFind(text); found != layouts.constEnd())
-        return **found;
-    if (layouts.size() >= kMaxTexts || entry->characters + text.size() > kMaxCharacters) {
-        layouts.clear();
-        entry->characters = 0;
-    }
-    entry->characters += text.size();
-    // As QPainter::drawText lays out a line it does not wrap: trailing spaces count, and the
-    // line is as wide as it needs.
-    auto layout = std::make_shared<QTextLayout>(text, font);
-    QTextOption option = layout->textOption();
-    option.setTextDirection(direction);
-    option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    layout->createLine().setLineWidth(0x01000000);
-    layout->endLayout();
-    return **layouts.insert(text, std::move(layout));
+    const LaidOut key { fontNumber(font), direction, text };
+    return programCache<LaidOut, QTextLayout, kMaxCharacters>().get(
+        key,
+        [&] {
+            // As QPainter::drawText lays out a line it does not wrap: trailing spaces count, and
+            // the line is as wide as it needs.
+            auto layout = std::make_unique<QTextLayout>(text, font);
+            QTextOption option = layout->textOption();
+            option.setTextDirection(direction);
+            option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+            layout->setTextOption(option);
+            layout->setCacheEnabled(true);
+            layout->beginLayout();
+            layout->createLine().setLineWidth(0x01000000);
+            layout->endLayout();
+            return layout;
+        },
+        [](const QTextLayout &layout) {
+            return std::max(qsizetype(layout.text().size()), kLeastCharacters);
+        });
 }
 
 void drawLineText(QPainter &painter, const QRect &rect, int flags, const QString &text)
@@ -129,8 +116,8 @@ void drawLineText(QPainter &painter, const QRect &rect, int flags, const QString
         boundsX = r.width() - width;
     else if (flags & Qt::AlignHCenter)
         boundsX = (r.width() - width) / 2;
-    const bool clip
-        = !(flags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + boundsX, r.y() + y, width, height));
+    const bool clip = !(flags & Qt::TextDontClip)
+        && !r.contains(QRectF(r.x() + boundsX, r.y() + y, width, height));
     if (clip) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);

@@ -3,14 +3,13 @@
 #include "ui/toolkit/wincombobox.h"
 
 #include "ui/toolkit/comboeditor.h"
+#include "ui/toolkit/keptcache.h"
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace quindle::ui {
 
@@ -39,37 +38,19 @@ size_t qHash(const ClosedLook &look, size_t seed = 0)
 }
 
 // What is kept of a look: its field's device pixels, and where they start from the box's origin.
+// A look whose field lets the background through is kept as a null picture.
 struct FieldPicture
 {
     QPixmap pixels;
     QPoint at;
 };
 
-// The looks kept for every box. Emptied as the application ends, before the fonts and pictures
-// they hold may no longer be released.
-struct KeptLooks
-{
-    // Fonts compare cheaply, their keys do not; each font the boxes use gets a number.
-    std::vector<QFont> fonts;
-    // A look whose field lets the background through is kept as a null picture.
-    QHash<ClosedLook, FieldPicture> pictures;
-    qsizetype bytes = 0;
-};
-
-KeptLooks &keptLooks()
-{
-    static KeptLooks *const kept = [] {
-        qAddPostRoutine([] { keptLooks() = {}; });
-        return new KeptLooks;
-    }();
-    return *kept;
-}
+// Looks the program sets and the user types come and go: a few MB of them are kept, each
+// counted as at least 1 KB, so at most 4096 of them.
+constexpr qsizetype kMaxPictureBytes = 4 << 20;
+constexpr qsizetype kLeastPictureBytes = 1 << 10;
 
 } // namespace
-
-// Looks the program sets and the user types come and go: a few MB of them are kept.
-constexpr qsizetype kMaxPictureBytes = 4 << 20;
-constexpr qsizetype kMaxLooks = 4096;
 
 // A window's boxes show few different fields ("роль" in a 42-pixel box, "ПБ" in a 37-pixel
 // one, ...), and drawing the text is most of what painting a closed box costs. The edit field
@@ -93,12 +74,7 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
     const QPoint shift((origin.x() % 64 + 64) % 64, (origin.y() % 64 + 64) % 64);
     const QPointF fraction = QPointF(shift) / 64; // of a device pixel
 
-    KeptLooks &kept = keptLooks();
-    auto &fonts = kept.fonts;
-    auto font = std::find(fonts.begin(), fonts.end(), this->font());
-    if (font == fonts.end())
-        font = fonts.insert(fonts.end(), this->font());
-    const ClosedLook look { int(font - fonts.begin()),
+    const ClosedLook look { fontNumber(font()),
                             size(),
                             uint(box.state),
                             palette().cacheKey(),
@@ -107,25 +83,23 @@ bool WinComboBox::paintFieldPicture(QPainter &painter, const QStyleOptionComboBo
                             ratio,
                             shift,
                             m_text };
-    auto found = kept.pictures.constFind(look);
-    if (found == kept.pictures.constEnd()) {
-        const QRect pixels
-            = QRectF(fraction + QPointF(field.topLeft()) * ratio, QSizeF(field.size()) * ratio)
-                  .toAlignedRect();
-        FieldPicture picture { paintPicture(box, field, ratio, fraction, pixels),
-                               pixels.topLeft() };
-        const qsizetype bytes = picture.pixels.width() * qsizetype(picture.pixels.height()) * 4;
-        if (kept.pictures.size() >= kMaxLooks || kept.bytes + bytes > kMaxPictureBytes) {
-            kept.pictures.clear();
-            kept.bytes = 0;
-        }
-        kept.bytes += bytes;
-        found = kept.pictures.insert(look, std::move(picture));
-    }
-    if (found->pixels.isNull())
+    const FieldPicture &found = programCache<ClosedLook, FieldPicture, kMaxPictureBytes>().get(
+        look,
+        [&] {
+            const QRect pixels
+                = QRectF(fraction + QPointF(field.topLeft()) * ratio, QSizeF(field.size()) * ratio)
+                      .toAlignedRect();
+            return std::make_unique<FieldPicture>(FieldPicture {
+                paintPicture(box, field, ratio, fraction, pixels), pixels.topLeft() });
+        },
+        [](const FieldPicture &picture) {
+            return std::max(picture.pixels.width() * qsizetype(picture.pixels.height()) * 4,
+                            kLeastPictureBytes);
+        });
+    if (found.pixels.isNull())
         return false;
     // The picture's first pixel is the device pixel `at` from the one the box's origin falls in.
-    painter.drawPixmap((QPointF(found->at) - fraction) / ratio, found->pixels);
+    painter.drawPixmap((QPointF(found.at) - fraction) / ratio, found.pixels);
     return true;
 }
 
