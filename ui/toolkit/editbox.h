@@ -17,7 +17,8 @@ class OneLineEdit;
 // keeps its text and paints itself as the edit box shows it without the focus. The edit box is
 // made when the box first takes the focus, is clicked, gets a key or a drag, or is asked for it
 // (lineEdit()), and when its text no longer fits (the edit box then shows the part its caret
-// is in); from then on it covers the box and stands in its place in the tab order.
+// is in); from then on it covers the box and stands in its place in the tab order, and has the
+// focus itself (the toolkit's focus model, README.md).
 class EditBox : public QWidget
 {
     Q_OBJECT

@@ -13,10 +13,12 @@ class QMouseEvent;
 namespace quindle::ui {
 
 // What the boxes that make their editor on first use (EditBox, LogBox, and WinComboBox for the
-// mouse) share: passing the user's events that reach the box itself on to the editor. Those are the
-// events before the editor covers the box, and the rest of a mouse press that made it. An event the
-// editor leaves goes up to the box, as to any parent; the relay lets it go on up from there (and so
-// at most once to the window), instead of handing it round again.
+// mouse) share: passing the user's events that reach the box itself on to the editor. Those are
+// the events before the editor covers the box, and the rest of a mouse press that made it. An
+// event the editor leaves goes up to the box, as to any parent; the relay lets it go on up from
+// there (and so at most once to the window), instead of handing it round again. The focus model
+// behind it, one for the list box and one for the edit box and the log, is written down once, in
+// README.md ("The toolkit").
 class EditorRelay
 {
 public:

@@ -17,7 +17,8 @@ namespace quindle::ui {
 // Until it is used it costs little: it keeps its lines itself and paints them as the editor would
 // (a QPlainTextEdit). The editor is made when the box first takes the focus, is clicked, scrolled,
 // dragged onto or asked for (editor()), and when a line would not fit on one row; from then on it
-// covers the box and stands in its place in the tab order.
+// covers the box and stands in its place in the tab order, and has the focus itself (the
+// toolkit's focus model, README.md).
 class LogBox : public QFrame
 {
     Q_OBJECT

@@ -59,7 +59,6 @@ class ComboEditor;
 // once. They only paint; the text, the items and the signals are untouched, and a box without
 // them looks exactly as one that never had them.
 //
-//
 // Listen to changed() and read text() and itemIndex().
 //
 // A window holds many of these and the user works in a few, so a box costs little until it is
@@ -67,9 +66,10 @@ class ComboEditor;
 // the same pixels as the working box. Its edit field and drop-down (a ComboEditor) are made when
 // the box first takes the focus, is clicked, gets a key or a dragged text, or when lineEdit(),
 // view() or showPopup() is called; from then on the box passes its focus, keys and input method
-// on to them. The focus its window gives it as the window is activated is the one exception:
-// that changes nothing in the edit field but its caret, so the box shows the focus and the
-// blinking caret itself, and makes the editor at the first key, click or other use.
+// on to them, keeping the focus itself as QComboBox does (the toolkit's focus model, README.md).
+// The focus its window gives it as the window is activated is the one exception: that changes
+// nothing in the edit field but its caret, so the box shows the focus and the blinking caret
+// itself, and makes the editor at the first key, click or other use.
 class WinComboBox : public QWidget
 {
     Q_OBJECT
