@@ -17,34 +17,51 @@ using namespace quindle::ui;
 
 namespace {
 
-// A line edit as the windows have them, not focused, so that it shows no caret.
-struct Edit
+// A line edit as the windows have them, not focused, so that it shows no caret; an empty one
+// paints `drawn` over itself where the margins put a line of text, as the toolkit's boxes do.
+class Edit : public QLineEdit
 {
-    QWidget window;
-    QLineEdit *edit = new QLineEdit(&window);
-
-    Edit(const QString &text, Qt::Alignment alignment, QSize size)
+public:
+    Edit(const QString &text, const QString &drawn, Qt::Alignment alignment, QSize size)
+        : QLineEdit(text)
+        , m_drawn(drawn)
     {
-        window.setFont(windowFont());
-        edit->setGeometry(QRect(QPoint(5, 5), size));
-        edit->setAlignment(alignment);
-        edit->setText(text);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setCursorPosition(0);
+        setFont(windowFont());
+        setFixedSize(size);
+        setAlignment(alignment);
+        setFocusPolicy(Qt::NoFocus);
+        setCursorPosition(0);
     }
-};
 
-// The contents rectangle QLineEdit lays its text out in, as it asks the style for it.
-QRect contentsOf(const QLineEdit *edit)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-    option.state |= QStyle::State_Sunken;
-    option.features = QStyleOptionFrame::None;
-    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-}
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (m_drawn.isEmpty())
+            return;
+        // The contents rectangle QLineEdit lays its text out in, as it asks the style for it.
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QFontMetrics metrics = fontMetrics();
+        const int height = std::max(metrics.boundingRect(m_drawn).height(), metrics.height());
+        int top = r.y() + (r.height() - height + 1) / 2;
+        if (alignment() & Qt::AlignTop)
+            top = r.y() + kLineEditVerticalMargin;
+        else if (alignment() & Qt::AlignBottom)
+            top = r.y() + r.height() - height - kLineEditVerticalMargin;
+        const QTextLine line = lineLayout(font(), m_drawn).lineAt(0);
+        QPainter painter(this);
+        painter.setClipRect(r);
+        painter.setPen(palette().color(QPalette::Text));
+        line.draw(&painter,
+                  QPointF(r.x() + kLineEditHorizontalMargin,
+                          top - (qRound(line.ascent()) - metrics.ascent())));
+    }
+
+private:
+    QString m_drawn;
+};
 
 } // namespace
 
@@ -73,31 +90,13 @@ void LineMarginsTest::textLiesWhereTheMarginsPutIt()
     QFETCH(int, alignment);
     const QString text = QStringLiteral("Шпиль (SF)");
     const QSize size(109, 31);
-    Edit full(text, Qt::Alignment(alignment), size);
-    Edit empty(QString(), Qt::Alignment(alignment), size);
-    for (QWidget *window : { &full.window, &empty.window }) {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+    Edit full(text, QString(), Qt::Alignment(alignment), size);
+    Edit drawn(QString(), text, Qt::Alignment(alignment), size);
+    for (QWidget *edit : { static_cast<QWidget *>(&full), static_cast<QWidget *>(&drawn) }) {
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
     }
-
-    QPixmap painted = empty.edit->grab();
-    const QRect r = contentsOf(empty.edit);
-    const QFontMetrics metrics = empty.edit->fontMetrics();
-    const int height = std::max(metrics.boundingRect(text).height(), metrics.height());
-    int top = r.y() + (r.height() - height + 1) / 2;
-    if (alignment & Qt::AlignTop)
-        top = r.y() + kLineEditVerticalMargin;
-    else if (alignment & Qt::AlignBottom)
-        top = r.y() + r.height() - height - kLineEditVerticalMargin;
-    const QTextLine line = lineLayout(empty.edit->font(), text).lineAt(0);
-    QPainter painter(&painted);
-    painter.setClipRect(r);
-    painter.setPen(empty.edit->palette().color(QPalette::Text));
-    line.draw(&painter,
-              QPointF(r.x() + kLineEditHorizontalMargin,
-                      top - (qRound(line.ascent()) - metrics.ascent())));
-    painter.end();
-    QCOMPARE(painted.toImage(), full.edit->grab().toImage());
+    QCOMPARE(drawn.grab().toImage(), full.grab().toImage());
 }
 
 QTEST_MAIN(LineMarginsTest)
