@@ -33,16 +33,21 @@ public:
         setCursorPosition(0);
     }
 
+    // The contents rectangle QLineEdit lays its text out in, as it asks the style for it.
+    QRect contents() const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    }
+
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         QLineEdit::paintEvent(event);
         if (m_drawn.isEmpty())
             return;
-        // The contents rectangle QLineEdit lays its text out in, as it asks the style for it.
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QRect r = contents();
         const QFontMetrics metrics = fontMetrics();
         const int height = std::max(metrics.boundingRect(m_drawn).height(), metrics.height());
         int top = r.y() + (r.height() - height + 1) / 2;
@@ -96,7 +101,9 @@ void LineMarginsTest::textLiesWhereTheMarginsPutIt()
         edit->show();
         QVERIFY(QTest::qWaitForWindowExposed(edit));
     }
-    QCOMPARE(drawn.grab().toImage(), full.grab().toImage());
+    // Inside the frame only: Windows's style draws the frame of a box under the pointer in
+    // another colour, and the second window shown lies under it.
+    QCOMPARE(drawn.grab(drawn.contents()).toImage(), full.grab(full.contents()).toImage());
 }
 
 QTEST_MAIN(LineMarginsTest)
