@@ -1,9 +1,9 @@
 #include "ui/toolkit/winstyle.h"
 
+#include "ui/toolkit/keptcache.h"
 #include "ui/toolkit/linetext.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
@@ -72,7 +72,7 @@ constexpr char kStirred[] = "_quindle_stirred";
 
 struct WinStyle::KeptFrames
 {
-    QHash<FrameLook, QImage> pictures;
+    KeptCache<FrameLook, QImage> pictures { kMaxFrames }; // each picture costs 1
 };
 
 WinStyle::WinStyle()
@@ -161,15 +161,14 @@ bool WinStyle::drawKeptListFrame(const QStyleOptionComplex *option, QPainter *pa
     if (stirred || (object && object->property(kStirred).toBool()))
         return false;
 
-    auto &pictures = m_keptFrames->pictures;
     const FrameLook look { option->rect.size(),        uint(option->state),
                            uint(option->subControls),  option->direction,
                            option->palette.cacheKey(), painter->pen().color().rgba() };
-    auto found = pictures.constFind(look);
-    if (found == pictures.constEnd()) {
-        QImage picture(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter picturePainter(&picture);
+    const auto draw = [&] {
+        auto picture = std::make_unique<QImage>(option->rect.size(),
+                                                QImage::Format_ARGB32_Premultiplied);
+        picture->fill(Qt::transparent);
+        QPainter picturePainter(picture.get());
         picturePainter.setPen(painter->pen());
         picturePainter.setBrush(painter->brush());
         picturePainter.setFont(painter->font());
@@ -178,17 +177,15 @@ bool WinStyle::drawKeptListFrame(const QStyleOptionComplex *option, QPainter *pa
         atOrigin.rect.moveTo(0, 0);
         atOrigin.styleObject = nullptr; // records nothing and fades nothing
         QProxyStyle::drawComplexControl(CC_ComboBox, &atOrigin, &picturePainter, widget);
-        picturePainter.end();
-        if (pictures.size() >= kMaxFrames)
-            pictures.clear();
-        found = pictures.insert(look, std::move(picture));
-    }
+        return picture;
+    };
+    const QImage &picture = m_keptFrames->pictures.get(look, draw, [](const QImage &) { return 1; });
     if (object && !object->property(kNoAnimation).toBool()) {
         object->setProperty(kStyleState, int(option->state));
         object->setProperty(kStyleControls, int(option->activeSubControls));
         object->setProperty(kStyleRect, option->rect);
     }
-    painter->drawImage(option->rect.topLeft(), *found);
+    painter->drawImage(option->rect.topLeft(), picture);
     return true;
 }
 
