@@ -74,6 +74,26 @@ private:
 ReadHandle openForReading(const std::string &path,
                           const std::function<void(const FileFacts &)> &check);
 
+// The working folder, which every relative name given to this layer is taken from. enterFolder
+// makes `folder` (absolute, or relative to the working folder) the working folder; false, with
+// the working folder as it was, when it cannot be entered. On POSIX it is the system's own
+// (chdir). On Windows the system's is used wherever it can be; a folder the system refuses for
+// its length alone (more than 258 characters, unless the machine's long-path policy allows
+// more) is kept by the program instead, the system's own staying where it was: names given to
+// this layer are joined to it, and the program enters folders only through here.
+bool enterFolder(const std::string &folder);
+// The working folder, absolute (as the system writes it).
+std::string workingFolder();
+// Whether `path` names something (a file, a folder, ...), and whether `a` and `b` name the same
+// file or folder, relative names taken from the working folder. False when it cannot be told.
+bool exists(const std::string &path);
+bool sameFile(const std::string &a, const std::string &b);
+// For tests, on Windows: the system's own call refuses a folder of more than `characters`
+// characters for its length, as Windows without the long-path policy does for more than 258
+// (which Wine does not); 0 takes the limit away. Does nothing on POSIX, whose chdir takes a
+// folder of any length.
+void limitSystemFolderLength(std::size_t characters);
+
 // The id of this process, and whether the process with id `pid` has ended: false while it
 // runs, and whenever that cannot be told (it belongs to someone else, say).
 std::int64_t processId();

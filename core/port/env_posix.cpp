@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -71,6 +72,31 @@ void ReadHandle::close()
     if (isOpen())
         ::close(static_cast<int>(std::exchange(m_system, kNone)));
 }
+
+bool enterFolder(const std::string &folder)
+{
+    return ::chdir(folder.c_str()) == 0;
+}
+
+std::string workingFolder()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+bool exists(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+void limitSystemFolderLength(std::size_t) { }
 
 std::int64_t processId()
 {

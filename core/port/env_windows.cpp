@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -83,7 +84,109 @@ FileFacts factsOf(HANDLE file)
              (std::uintmax_t(info.nFileSizeHigh) << 32) | std::uintmax_t(info.nFileSizeLow) };
 }
 
+std::atomic<std::size_t> systemFolderLimit { 0 };
+
+// `path` (from widePath) without its mark, as the calls that take no marked path want it.
+std::wstring unmarked(const std::wstring &path)
+{
+    if (path.starts_with(L"\\\\?\\UNC\\"))
+        return L"\\\\" + path.substr(8);
+    if (path.starts_with(L"\\\\?\\"))
+        return path.substr(4);
+    return path;
+}
+
+// The file or folder `path` names, opened for nothing but its facts; INVALID_HANDLE_VALUE when it
+// cannot be.
+HANDLE openForFacts(const std::wstring &path, DWORD access = 0)
+{
+    return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 } // namespace
+
+bool enterFolder(const std::string &folder)
+{
+    std::wstring marked;
+    try {
+        marked = widePath(folder);
+    } catch (const InOutError &) {
+        return false;
+    }
+    std::wstring full = unmarked(marked);
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+        full.pop_back();
+    const std::size_t limit = systemFolderLimit;
+    const bool tooLong = limit != 0 && full.size() > limit;
+    if (!tooLong && ::SetCurrentDirectoryW(full.c_str())) {
+        keepFolder({});
+        return true;
+    }
+    // Without the long-path policy the system enters no folder of more than MAX_PATH - 2
+    // characters (ERROR_FILENAME_EXCED_RANGE, or a missing path on some versions); such a folder
+    // is kept here, once it is seen to be a folder that may be passed through.
+    if (!tooLong && ::GetLastError() != ERROR_FILENAME_EXCED_RANGE && full.size() <= MAX_PATH - 2)
+        return false;
+    const HANDLE opened = openForFacts(marked, FILE_TRAVERSE);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool isFolder = ::GetFileInformationByHandle(opened, &info)
+        && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    ::CloseHandle(opened);
+    if (!isFolder)
+        return false;
+    keepFolder(std::move(full));
+    return true;
+}
+
+std::string workingFolder()
+{
+    if (const std::wstring folder = keptFolder(); !folder.empty())
+        return narrowName(folder);
+    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = size ? ::GetCurrentDirectoryW(size, folder.data()) : 0;
+    folder.resize(length < size ? length : 0);
+    return narrowName(folder);
+}
+
+bool exists(const std::string &path)
+{
+    try {
+        return ::GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    } catch (const InOutError &) {
+        return false;
+    }
+}
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const std::string *paths[] = { &a, &b };
+    for (int n = 0; n < 2; ++n) {
+        HANDLE file = INVALID_HANDLE_VALUE;
+        try {
+            file = openForFacts(widePath(*paths[n]));
+        } catch (const InOutError &) {
+        }
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool told = ::GetFileInformationByHandle(file, &info[n]);
+        ::CloseHandle(file);
+        if (!told)
+            return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber
+        && info[0].nFileIndexHigh == info[1].nFileIndexHigh
+        && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+void limitSystemFolderLength(std::size_t characters)
+{
+    systemFolderLimit = characters;
+}
 
 ReadHandle openForReading(const std::string &path,
                           const std::function<void(const FileFacts &)> &check)
@@ -179,8 +282,12 @@ std::string processSpace()
 
 std::size_t longestFileName()
 {
+    // The volume of the working folder: the system's own, or the kept one's.
+    wchar_t root[MAX_PATH];
+    const std::wstring kept = keptFolder();
+    const bool rooted = !kept.empty() && ::GetVolumePathNameW(kept.c_str(), root, MAX_PATH);
     DWORD longest = 0;
-    if (!::GetVolumeInformationW(nullptr, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
+    if (!::GetVolumeInformationW(rooted ? root : nullptr, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
         || longest == 0)
         return 255;
     return longest;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 
+#include <mutex>
 #include <windows.h>
 
 namespace quindle::port {
@@ -22,7 +23,30 @@ std::wstring wide(std::string_view utf8)
     return text;
 }
 
+std::mutex keptMutex;
+std::wstring kept;
+
+// Whether the system takes `path` from the working folder: no drive and no root ("C:x", taken
+// from that drive's own working folder, is left to the system).
+bool relative(std::wstring_view path)
+{
+    return !path.starts_with(L'\\') && !path.starts_with(L'/')
+        && !(path.size() >= 2 && path[1] == L':');
+}
+
 } // namespace
+
+std::wstring keptFolder()
+{
+    const std::lock_guard lock(keptMutex);
+    return kept;
+}
+
+void keepFolder(std::wstring folder)
+{
+    const std::lock_guard lock(keptMutex);
+    kept = std::move(folder);
+}
 
 std::wstring widePath(std::string_view path)
 {
@@ -39,7 +63,12 @@ std::wstring widePath(std::string_view path)
         return text;
     // A relative name is joined to the working folder here, not by the system: the system
     // joins it within the classic limit of 260 characters unless a policy allows more, so a
-    // deep working folder would fail every save.
+    // deep working folder would fail every save. A working folder the system refused for its
+    // length is the program's own.
+    if (relative(text)) {
+        if (const std::wstring folder = keptFolder(); !folder.empty())
+            text = folder + L"\\" + text;
+    }
     const DWORD size = ::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
     std::wstring full(size, L'\0');
     const DWORD length = size ? ::GetFullPathNameW(text.c_str(), size, full.data(), nullptr) : 0;
