@@ -1,5 +1,6 @@
 #include "ui/appstate.h"
 
+#include "core/port/env.h"
 #include "ui/systempath.h"
 
 using namespace quindle;
@@ -36,9 +37,7 @@ FolderTable loadFolderTable(const std::filesystem::path &folder)
 
 bool enterFolder(FolderTable &&loaded)
 {
-    std::error_code error;
-    std::filesystem::current_path(loaded.folder, error);
-    if (error)
+    if (!quindle::port::enterFolder(ui::corePath(loaded.folder)))
         return false;
     table = std::move(loaded.table);
     counters = loaded.counters;

@@ -8,10 +8,9 @@
 #include <memory>
 
 // What the program's two windows share and neither owns: the player table, which the lineup
-// window loads and both windows read; the club the roster window shows; and the working folder,
-// the process's current directory, which the player database is read from and lineup files are
-// saved into. The windows include this and not each other; the program ties them together
-// (ui/program.h).
+// window loads and both windows read; the club the roster window shows; and the working folder
+// (core/port/env.h), which the player database is read from and lineup files are saved into.
+// The windows include this and not each other; the program ties them together (ui/program.h).
 
 // The player table: filled as the lineup window is created, replaced whole when the working
 // folder changes (enterFolder()), and only read otherwise.

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/playerclash.h"
+#include "core/port/env.h"
 #include "core/stalepicks.h"
 #include "ui/playerratings.h"
 #include "ui/sheetlayout.h"
@@ -280,13 +281,9 @@ void TForm1::moveToFolder(const QString &folder)
 
 bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase without)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::equivalent(folder, fs::current_path(), error))
+    if (port::sameFile(corePath(folder), "."))
         return true;
-    fs::path absolute = fs::absolute(folder, error).lexically_normal();
-    if (!absolute.has_filename() && absolute.has_relative_path())
-        absolute = absolute.parent_path(); // no trailing separator
+    const std::filesystem::path absolute = absolutePath(folder);
     const QString shown = shownPath(absolute);
     FolderTable fresh;
     try {
@@ -306,7 +303,7 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
     const int loaded = fresh.loaded;
     if (!enterFolder(std::move(fresh)))
         throw RuntimeError("The folder " + shown.toStdString() + " cannot be entered");
-    appendLog(QStringLiteral("папка игры: ") + shownPath(fs::current_path()));
+    appendLog(QStringLiteral("папка игры: ") + shownPath(workingFolder()));
     appendLog(QStringLiteral("загрузка базы данных..."));
     appendLog(QStringLiteral("данные по %1 игрокам загружены").arg(loaded));
     // The club choice again, so the player lists offer the new table's players; what the
@@ -327,9 +324,8 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
 
 void TForm1::noteSaveFolder(FolderNote note)
 {
-    std::error_code error;
-    const bool gameFolder = std::filesystem::exists(kPlayerDatabase, error);
-    const QString folder = shownPath(std::filesystem::current_path(error));
+    const bool gameFolder = port::exists(kPlayerDatabase);
+    const QString folder = shownPath(workingFolder());
     if (!gameFolder && note == FolderNote::Started)
         appendLog(QStringLiteral("нет базы в папке %1: укажите папку игры — Ctrl+G").arg(folder));
     else if (!gameFolder)

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -58,7 +57,7 @@ void TForm1::createFolderCommand()
 
 void TForm1::GameFolderExecute()
 {
-    QFileDialog dialog(this, QStringLiteral("папка игры"), QDir::currentPath());
+    QFileDialog dialog(this, QStringLiteral("папка игры"), shownPath(workingFolder()));
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -71,7 +70,7 @@ void TForm1::GameFolderExecute()
 void TForm1::OpenLineupExecute()
 {
     // Qt's own dialog, the same on every platform, with the file name field focused.
-    QFileDialog dialog(this, QStringLiteral("открыть состав"), QDir::currentPath());
+    QFileDialog dialog(this, QStringLiteral("открыть состав"), shownPath(workingFolder()));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -98,9 +97,7 @@ void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
     const SheetValues values = readLineup(corePath(path));
     if (askFirst && !askToSaveChanges())
         return;
-    std::error_code error;
-    const bool moved
-        = moveToFolder(std::filesystem::absolute(path, error).parent_path(), WithoutDatabase::Stay);
+    const bool moved = moveToFolder(absolutePath(path).parent_path(), WithoutDatabase::Stay);
     // A name that is not text names no club: its club text would be saved under another name.
     const auto club
         = shownExactly(path.filename()) ? clubOfLineupFile(name.toStdString()) : std::nullopt;

@@ -1,6 +1,7 @@
 #include "ui/systempath.h"
 
 #include "core/errors.h"
+#include "core/port/env.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,16 @@ fs::path entryReadAs(const fs::path &folder, const QString &name, const QString 
     return shownName(utf16).toStdString();
 }
 
+[[maybe_unused]] fs::path fromCore(const std::string &bytes, std::string *)
+{
+    return bytes;
+}
+
+[[maybe_unused]] fs::path fromCore(const std::string &utf8, std::wstring *)
+{
+    return QString::fromStdString(utf8).toStdWString();
+}
+
 [[maybe_unused]] fs::path fromUrl(const QUrl &url, std::string *)
 {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
@@ -119,6 +130,24 @@ SystemPath systemPath(const QUrl &url)
 std::string corePath(const SystemPath &path)
 {
     return toCore(path.native());
+}
+
+SystemPath workingFolder()
+{
+    return fromCore(port::workingFolder(), static_cast<SystemPath::string_type *>(nullptr));
+}
+
+SystemPath absolutePath(const SystemPath &path)
+{
+    SystemPath absolute = path.is_absolute() ? path : workingFolder() / path;
+    if (!absolute.is_absolute()) { // "C:name", from the working folder of another drive
+        std::error_code error;
+        absolute = fs::absolute(absolute, error);
+    }
+    absolute = absolute.lexically_normal();
+    if (!absolute.has_filename() && absolute.has_relative_path())
+        absolute = absolute.parent_path();
+    return absolute;
 }
 
 QString shownPath(const SystemPath &path)

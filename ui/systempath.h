@@ -29,6 +29,13 @@ SystemPath systemPath(const QUrl &url);
 // The path as the core's file functions take it: the bytes on Linux, UTF-8 on Windows.
 std::string corePath(const SystemPath &path);
 
+// The working folder (the process's current directory, or on Windows the one the program keeps
+// where the system will not enter a folder that long), and `path` made absolute from it, without
+// "." and ".." and a trailing separator. Every relative name the program uses is taken from the
+// working folder, so these stand where std::filesystem's current_path() and absolute() would.
+SystemPath workingFolder();
+SystemPath absolutePath(const SystemPath &path);
+
 // The text shown for a path or a name, with the system's separators.
 QString shownPath(const SystemPath &path);
 

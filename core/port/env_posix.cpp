@@ -96,7 +96,10 @@ bool sameFile(const std::string &a, const std::string &b)
     return std::filesystem::equivalent(a, b, error);
 }
 
-void limitSystemFolderLength(std::size_t) { }
+void limitSystemFolderLength(std::size_t)
+{
+    // chdir takes a folder of any length.
+}
 
 std::int64_t processId()
 {

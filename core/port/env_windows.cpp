@@ -100,8 +100,9 @@ std::wstring unmarked(const std::wstring &path)
 // cannot be.
 HANDLE openForFacts(const std::wstring &path, DWORD access = 0)
 {
-    return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return ::CreateFileW(path.c_str(), access,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 } // namespace
@@ -169,8 +170,7 @@ bool sameFile(const std::string &a, const std::string &b)
         HANDLE file = INVALID_HANDLE_VALUE;
         try {
             file = openForFacts(widePath(*paths[n]));
-        } catch (const InOutError &) {
-        }
+        } catch (const InOutError &) { }
         if (file == INVALID_HANDLE_VALUE)
             return false;
         const bool told = ::GetFileInformationByHandle(file, &info[n]);
@@ -282,12 +282,18 @@ std::string processSpace()
 
 std::size_t longestFileName()
 {
-    // The volume of the working folder: the system's own, or the kept one's.
+    // The volume of the working folder: the system's own, or the kept one's, named marked as
+    // the system takes no longer name.
     wchar_t root[MAX_PATH];
-    const std::wstring kept = keptFolder();
-    const bool rooted = !kept.empty() && ::GetVolumePathNameW(kept.c_str(), root, MAX_PATH);
+    bool rooted = false;
+    if (!keptFolder().empty()) {
+        try {
+            rooted = ::GetVolumePathNameW(widePath(".").c_str(), root, MAX_PATH);
+        } catch (const InOutError &) { }
+    }
     DWORD longest = 0;
-    if (!::GetVolumeInformationW(rooted ? root : nullptr, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0)
+    if (!::GetVolumeInformationW(rooted ? root : nullptr, nullptr, 0, nullptr, &longest, nullptr,
+                                 nullptr, 0)
         || longest == 0)
         return 255;
     return longest;

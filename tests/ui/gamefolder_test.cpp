@@ -127,6 +127,7 @@ private slots:
     void saveFolderLines();
     void folderCommandThenSave();
     void folderCommandCancelledChangesNothing();
+    void folderLongerThanTheSystemEnters();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -539,6 +540,78 @@ void GameFolderTest::folderCommandCancelledChangesNothing()
     QTRY_VERIFY(dialog.done);
     QCOMPARE(logLines(form()), logBefore);
     QCOMPARE(QDir::current().canonicalPath(), homePath());
+}
+
+// A game folder of over 300 characters, which Windows without its long-path policy does not
+// enter (the system is made to refuse it here as that Windows does; Linux enters it): reached
+// with "папка игры…", it is the working folder all the same: the log names it, the lists offer
+// its players, a save lands in it, the open dialog starts in it, and the folder chosen next is
+// entered as any other.
+void GameFolderTest::folderLongerThanTheSystemEnters()
+{
+    quindle::port::limitSystemFolderLength(258);
+    const auto unlimited = qScopeGuard([] { quindle::port::limitSystemFolderLength(0); });
+    QString deep = gamePath();
+    for (int n = 0; n < 6; ++n)
+        deep += u'/' + QString(50, QChar(u'к'));
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(deep.size() > 300);
+    writeFile(deep + "/bazaplayers.dbm", gameDatabase());
+    const QString above = deep.left(deep.lastIndexOf(u'/'));
+    writeFile(above + "/bazaplayers.dbm",
+              database(row("Zulu", "ATL", "C") + row("Xray", "BOS", "PG")));
+    form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    const QStringList logBefore = logLines(form());
+
+    WhenOpened<QFileDialog> folderDialog([&](QFileDialog *d) {
+        QLineEdit *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(deep);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ErrorBoxWatcher boxes;
+    QTest::keyClick(&form(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY(folderDialog.done);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+    QVERIFY(quindle::port::sameFile(quindle::port::workingFolder(), deep.toStdString()));
+#ifdef _WIN32
+    QCOMPARE(QDir::current().canonicalPath(), homePath()); // the system's own stayed there
+#else
+    QCOMPARE(QDir::current().canonicalPath(), deep);
+#endif
+    QCOMPARE(logLines(form()).mid(logBefore.size()),
+             QStringList({ "папка игры: " + QDir::toNativeSeparators(deep),
+                           "загрузка базы данных...", "данные по 4 игрокам загружены" }));
+    QCOMPARE(itemsOf(form().ComboBox(1)), kGamePlayers);
+
+    // Saved there, and the folder holds a database: nothing more to say than the save.
+    form().ComboBox(1)->setText(QStringLiteral("Zulu (C)"));
+    const QStringList logSaving = logLines(form());
+    QTest::mouseClick(form().Button2, Qt::LeftButton);
+    QCOMPARE(readFile(deep + "/ATLdov.dbm"), fileOf(form().sheetValues()));
+    QCOMPARE(logLines(form()).mid(logSaving.size()), QStringList { "состав сохранен" });
+    QCOMPARE(entriesOf(homePath()), QStringList { "bazaplayers.dbm" });
+
+    QString opensIn;
+    WhenOpened<QFileDialog> openDialog([&](QFileDialog *d) {
+        opensIn = d->directory().absolutePath();
+        d->reject();
+    });
+    form().activateWindow(); // the folder dialog, closed, left no window active
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(openDialog.done);
+    QCOMPARE(opensIn, deep);
+
+    // The folder above, by a name relative to the deep one, and then home again.
+    form().moveToFolder(QStringLiteral(".."));
+    QVERIFY(quindle::port::sameFile(quindle::port::workingFolder(), above.toStdString()));
+    QCOMPARE(logLines(form()).constLast(), "данные по 2 игрокам загружены");
+    form().moveToFolder(homePath());
+    QCOMPARE(QDir::current().canonicalPath(), homePath());
+    QVERIFY(quindle::port::sameFile(quindle::port::workingFolder(), homePath().toStdString()));
+    QCOMPARE(itemsOf(form().ComboBox(1)), kHomePlayers);
 }
 
 QTEST_MAIN(GameFolderTest)

@@ -5,6 +5,7 @@
 
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
+#include "core/port/env.h"
 #include "ui/dov2017_2.h"
 #include "ui/program.h"
 #include "ui/rosterdov.h"
@@ -43,16 +44,12 @@ inline QString description(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
-// Makes a temporary folder the working directory for as long as it lives.
+// Makes a temporary folder the working folder for as long as it lives.
 class WorkFolder
 {
 public:
-    WorkFolder()
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(m_dir.path());
-    }
-    ~WorkFolder() { QDir::setCurrent(m_previous); }
+    WorkFolder() { quindle::port::enterFolder(m_dir.path().toStdString()); }
+    ~WorkFolder() { quindle::port::enterFolder(m_previous); }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -78,7 +75,7 @@ public:
     }
 
 private:
-    QString m_previous;
+    std::string m_previous = quindle::port::workingFolder();
     QTemporaryDir m_dir;
 };
 
