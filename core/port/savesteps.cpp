@@ -5,6 +5,7 @@
 #include "core/port/tempname.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace quindle::port {
@@ -61,17 +62,11 @@ TemporaryFile::TemporaryFile(const FileOps &ops, const std::string &prefix, bool
             m_file = kClosed;
         return;
     }
-    for (int attempt = 0;; ++attempt) {
-        std::string path = temporaryName(prefix);
-        const int error = m_ops.makeTemporary(path.c_str(), false, ownerOnly, m_file);
-        if (error == 0) {
-            m_path = std::move(path);
-            remember();
-            return;
-        }
+    if (const int error = underFreshName([&](const char *path) {
+            return m_ops.makeTemporary(path, false, ownerOnly, m_file);
+        })) {
         m_file = kClosed;
-        if ((!nameTaken(error) && !interrupted(error)) || attempt == 99)
-            failSave(error);
+        failSave(error);
     }
 }
 
@@ -85,21 +80,14 @@ TemporaryFile::~TemporaryFile()
 
 bool TemporaryFile::giveName()
 {
-    for (int attempt = 0;; ++attempt) {
-        std::string path = temporaryName(m_prefix);
-        const int error = m_ops.nameTemporary(m_file, path.c_str());
-        if (error == 0) {
-            m_path = std::move(path);
-            remember();
-            return true;
-        }
-        if (cannotName(error)) {
-            m_ops.close(std::exchange(m_file, kClosed));
-            return false;
-        }
-        if ((!nameTaken(error) && !interrupted(error)) || attempt == 99)
-            failSave(error);
-    }
+    const int error
+        = underFreshName([&](const char *path) { return m_ops.nameTemporary(m_file, path); });
+    if (error == 0)
+        return true;
+    if (!cannotName(error))
+        failSave(error);
+    m_ops.close(std::exchange(m_file, kClosed));
+    return false;
 }
 
 void TemporaryFile::writeAll(std::string_view bytes)
@@ -141,10 +129,21 @@ void TemporaryFile::replace(const SaveFolder &folder, const std::string &path, b
     m_replaced = true;
 }
 
-// What the name stands for now, so that only this file is ever removed under it.
-void TemporaryFile::remember()
+// Once the file has its name, what the name stands for is remembered, so that only this file is
+// ever removed under it.
+int TemporaryFile::underFreshName(const std::function<int(const char *path)> &step)
 {
-    m_identity = identityOf(m_file);
+    for (int attempt = 0;; ++attempt) {
+        std::string path = temporaryName(m_prefix);
+        const int error = step(path.c_str());
+        if (error == 0) {
+            m_path = std::move(path);
+            m_identity = identityOf(m_file);
+            return 0;
+        }
+        if ((!nameTaken(error) && !interrupted(error)) || attempt == 99)
+            return error;
+    }
 }
 
 } // namespace quindle::port

@@ -7,6 +7,7 @@
 
 #include "core/port/atomicfile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,7 +131,10 @@ public:
 
 private:
     static constexpr SaveHandle kClosed = -1;
-    void remember();
+    // Makes `step` (which makes or names the file under the name it is given) with fresh
+    // temporary names until a name is free: 0 with the file named, or the error of the step
+    // that failed otherwise.
+    int underFreshName(const std::function<int(const char *path)> &step);
 
     const FileOps &m_ops;
     std::string m_prefix;
