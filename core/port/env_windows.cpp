@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <utility>
 #include <windows.h>
@@ -96,26 +97,39 @@ std::wstring unmarked(const std::wstring &path)
     return path;
 }
 
-// The file or folder `path` names, opened for nothing but its facts; INVALID_HANDLE_VALUE when it
-// cannot be.
-HANDLE openForFacts(const std::wstring &path, DWORD access = 0)
+// `path` as widePath gives it, or nothing for a name no file can have.
+std::optional<std::wstring> usableWidePath(const std::string &path)
 {
-    return ::CreateFileW(path.c_str(), access,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    try {
+        return widePath(path);
+    } catch (const InOutError &) {
+        return std::nullopt;
+    }
+}
+
+// What the system tells of the file or folder `path` (marked) names, through a handle opened for
+// nothing but `access`; nothing when it cannot be opened or told.
+std::optional<BY_HANDLE_FILE_INFORMATION> infoAt(const std::wstring &path, DWORD access = 0)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool told = ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    return told ? std::optional(info) : std::nullopt;
 }
 
 } // namespace
 
 bool enterFolder(const std::string &folder)
 {
-    std::wstring marked;
-    try {
-        marked = widePath(folder);
-    } catch (const InOutError &) {
+    const std::optional<std::wstring> marked = usableWidePath(folder);
+    if (!marked)
         return false;
-    }
-    std::wstring full = unmarked(marked);
+    std::wstring full = unmarked(*marked);
     while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
         full.pop_back();
     const std::size_t limit = systemFolderLimit;
@@ -129,14 +143,8 @@ bool enterFolder(const std::string &folder)
     // is kept here, once it is seen to be a folder that may be passed through.
     if (!tooLong && ::GetLastError() != ERROR_FILENAME_EXCED_RANGE && full.size() <= MAX_PATH - 2)
         return false;
-    const HANDLE opened = openForFacts(marked, FILE_TRAVERSE);
-    if (opened == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool isFolder = ::GetFileInformationByHandle(opened, &info)
-        && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    ::CloseHandle(opened);
-    if (!isFolder)
+    const auto info = infoAt(*marked, FILE_TRAVERSE);
+    if (!info || !(info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     keepFolder(std::move(full));
     return true;
@@ -155,32 +163,21 @@ std::string workingFolder()
 
 bool exists(const std::string &path)
 {
-    try {
-        return ::GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-    } catch (const InOutError &) {
-        return false;
-    }
+    const std::optional<std::wstring> name = usableWidePath(path);
+    return name && ::GetFileAttributesW(name->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool sameFile(const std::string &a, const std::string &b)
 {
-    BY_HANDLE_FILE_INFORMATION info[2];
-    const std::string *paths[] = { &a, &b };
-    for (int n = 0; n < 2; ++n) {
-        HANDLE file = INVALID_HANDLE_VALUE;
-        try {
-            file = openForFacts(widePath(*paths[n]));
-        } catch (const InOutError &) { }
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        const bool told = ::GetFileInformationByHandle(file, &info[n]);
-        ::CloseHandle(file);
-        if (!told)
-            return false;
-    }
-    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber
-        && info[0].nFileIndexHigh == info[1].nFileIndexHigh
-        && info[0].nFileIndexLow == info[1].nFileIndexLow;
+    const auto infoOf = [](const std::string &path) {
+        const std::optional<std::wstring> name = usableWidePath(path);
+        return name ? infoAt(*name) : std::nullopt;
+    };
+    const auto first = infoOf(a);
+    const auto second = infoOf(b);
+    return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber
+        && first->nFileIndexHigh == second->nFileIndexHigh
+        && first->nFileIndexLow == second->nFileIndexLow;
 }
 
 void limitSystemFolderLength(std::size_t characters)
@@ -285,12 +282,9 @@ std::size_t longestFileName()
     // The volume of the working folder: the system's own, or the kept one's, named marked as
     // the system takes no longer name.
     wchar_t root[MAX_PATH];
-    bool rooted = false;
-    if (!keptFolder().empty()) {
-        try {
-            rooted = ::GetVolumePathNameW(widePath(".").c_str(), root, MAX_PATH);
-        } catch (const InOutError &) { }
-    }
+    const std::optional<std::wstring> kept
+        = keptFolder().empty() ? std::nullopt : usableWidePath(".");
+    const bool rooted = kept && ::GetVolumePathNameW(kept->c_str(), root, MAX_PATH);
     DWORD longest = 0;
     if (!::GetVolumeInformationW(rooted ? root : nullptr, nullptr, 0, nullptr, &longest, nullptr,
                                  nullptr, 0)
