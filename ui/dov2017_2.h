@@ -64,9 +64,9 @@ public:
     // those whose player the club's list no longer offers (stale, see core/stalepicks.h), each
     // with a tooltip and accessible description telling why (the other slots; "нет в клубе ATL
     // — теперь в BOS"; both, on two lines), and unmarks the rest; then lineupPlayersChanged()
-    // is emitted. Runs after every change of a player text by the
-    // user and after the club choice; whatever sets player texts otherwise calls it afterwards.
-    // Writes nothing to the log.
+    // is emitted. Runs after every change of a player text by the user and after the club
+    // choice; whatever sets player texts otherwise calls it afterwards. Writes nothing to the
+    // log.
     void updatePlayerMarks();
 
     // A player picked in the roster window: `item`, its player list item, goes into `slot`, or
@@ -116,10 +116,9 @@ public:
     // a new table, and only when that succeeds does the working folder change, the table take
     // its place, the log say "папка игры: ", the folder and the two lines of a load, and the
     // club choice run again for the club text as it stands, and playerTableReplaced() be
-    // emitted. Otherwise nothing changes and the
-    // error names the folder and the database's own error. The same folder, however spelled,
-    // changes nothing. The folder is the one the system names (see ui/systempath.h),
-    // whatever its name's bytes.
+    // emitted. Otherwise nothing changes and the error names the folder and the database's own
+    // error. The same folder, however spelled, changes nothing. The folder is the one the system
+    // names (see ui/systempath.h), whatever its name's bytes.
     void moveToFolder(const QString &folder);
     // The same; with WithoutDatabase::Stay a folder that holds no database is no error: nothing
     // changes, and the result is false.
