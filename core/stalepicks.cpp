@@ -68,8 +68,15 @@ StalePick explain(std::string_view text, const PlayerTable &table, const std::st
                 + (clubChosen || clubs[n].empty() ? whereIs(clubs[n]) : clubs[n]);
         return pick;
     }
-    pick.reason = "нет в базе";
     const std::string_view name = nameOf(text);
+    // The same player still in the club, under another position than the slot's text says.
+    if (clubChosen)
+        for (int k = 1; k <= kMaxPlayers; ++k)
+            if (table.player[k] == name && table.plteam[k] == club) {
+                pick.reason = "позиция теперь " + table.postn[k];
+                return pick;
+            }
+    pick.reason = "нет в базе";
     constexpr int kShown = 3;
     int found = 0;
     for (int k = 1; k <= kMaxPlayers; ++k) {

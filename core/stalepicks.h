@@ -15,7 +15,7 @@ namespace quindle {
 
 struct StalePick
 {
-    // Why, in short: "нет в клубе ATL", "нет в базе", "клуб не выбран".
+    // Why, in short: "нет в клубе ATL", "позиция теперь SF", "нет в базе", "клуб не выбран".
     std::string reason;
     // What the database knows instead, or nothing: "теперь в BOS", "есть Smith (SG) в ATL".
     std::string hint;
@@ -35,6 +35,8 @@ using StalePicks = std::array<std::optional<StalePick>, kPlayerSlots>;
 // choice builds it); an empty club text lists nobody. The reason and hint, by what `table` holds:
 // - the same item for players of other clubs: "нет в клубе ATL", "теперь в BOS" (each club once,
 //   in table order, joined by ", "; "без клуба" for a player whose club field is empty);
+// - no such item, but a player of `club` with the same name: "позиция теперь SF", his position
+//   in the table, with no hint;
 // - no such item at all: "нет в базе", and when players of the same name are there with another
 //   position, "есть Smith (SG) в ATL" for the first three of them, then "и еще N";
 // - with no club chosen (an empty club text, or the club list's placeholder), a player of the

@@ -1,5 +1,6 @@
 #include "ui/appstate.h"
 
+#include "core/lineupfile.h"
 #include "core/port/env.h"
 #include "ui/systempath.h"
 
@@ -42,4 +43,9 @@ bool enterFolder(FolderTable &&loaded)
     table = std::move(loaded.table);
     counters = loaded.counters;
     return true;
+}
+
+bool saveWouldWrite(const QString &club, const std::filesystem::path &file)
+{
+    return port::sameFile(lineupFileName(club.toStdString()), ui::corePath(file));
 }

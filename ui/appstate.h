@@ -38,6 +38,10 @@ FolderTable loadFolderTable(const std::filesystem::path &folder);
 // nothing changed, when the folder cannot be entered.
 bool enterFolder(FolderTable &&loaded);
 
+// Whether saving the lineup of `club` would write `file`: the same file, however named (letter
+// case where the system ignores it, links), as the working folder's lineup file of the club.
+bool saveWouldWrite(const QString &club, const std::filesystem::path &file);
+
 // The club code the roster window shows: the club text as the team-roster button last handed
 // it.
 extern QString teamname2;

@@ -17,12 +17,14 @@
 #include "ui/toolkit/rawpicture.h"
 #include "ui/toolkit/wincombobox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <map>
 #include <memory>
@@ -70,6 +72,8 @@ TForm1::TForm1(QWidget *parent)
     setTabOrder();
     createOpenCommand();
     createFolderCommand();
+    createHistory();
+    createButtonKeys();
     followPlayerFocus();
     guarded([this] { FormCreate(); });
     noteSaveFolder(FolderNote::Started);
@@ -83,6 +87,8 @@ QLineEdit *TForm1::Edit(int number) const
 TForm1::~TForm1()
 {
     disconnect(m_playerFocus);
+    disconnect(m_historyFocus);
+    qApp->removeEventFilter(this);
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -141,6 +147,23 @@ void TForm1::createControls()
             [this] { guarded([this] { ComboBox156Change(); }); });
     for (WinComboBox *list : playerLists())
         connect(list, &WinComboBox::changed, this, &TForm1::updatePlayerMarks);
+}
+
+void TForm1::createButtonKeys()
+{
+    const struct
+    {
+        QPushButton *button;
+        QKeySequence key;
+    } keys[] = { { Button1, QKeySequence(Qt::CTRL | Qt::Key_R) },
+                 { Button2, QKeySequence(Qt::CTRL | Qt::Key_S) } };
+    for (const auto &[button, key] : keys) {
+        // As a click does, but without moving the focus to the button.
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
+    }
 }
 
 void TForm1::createUnit(const Unit &unit)
@@ -401,6 +424,8 @@ void TForm1::Button2Click()
     const SheetValues values = sheetValues();
     saveLineup(club.toStdString(), values);
     m_kept = values;
+    // Typing after a save is a step of its own, so that an undo can stop at what was saved.
+    m_typing.reset();
     appendLog(QStringLiteral("состав сохранен"));
     noteSaveFolder(FolderNote::Saved);
     appendStaleWarning();

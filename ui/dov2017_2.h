@@ -2,6 +2,7 @@
 
 #include "core/playerclash.h"
 #include "core/sheet.h"
+#include "core/sheetchange.h"
 #include "ui/appstate.h"
 
 #include <QString>
@@ -9,9 +10,11 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 class QAction;
 class QCheckBox;
+class QUndoStack;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +86,25 @@ public:
     // when told to. True when the caller may go on: nothing unsaved, saved, or not to be saved;
     // false when cancelled or when the save failed (its error shown).
     bool askToSaveChanges();
+    // The desktop session is ending (logout, shutdown). With unsaved changes and `mayAsk`, asks
+    // as closing does; false when the user cancelled, so that the session is asked to wait.
+    // Without `mayAsk` nothing is saved unasked, and the answer is true. Once answered, closing
+    // the window asks no more until the sheet changes again.
+    bool sessionEnding(bool mayAsk);
+
+    // The undo history of the sheet (ui/sheethistory.cpp). Each change the user makes is one
+    // step: a pick from a drop-down, from the roster or by stepping through a list; a check box;
+    // the typing into one field until the focus leaves it (keys into the same field merge); a
+    // club choice with the fifteen player texts it empties; an open, the whole sheet. An undo
+    // puts back exactly the values before the step, and a redo those after it; the club choice's
+    // emptying does not run again over them. A save and a folder move are no steps. The history
+    // keeps the last kHistoryLimit steps and lasts until the program ends.
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; while the focused box can still undo (redo)
+    // its own typing of the last step, the keys go to the box first, as in a Windows edit box.
+    static constexpr int kHistoryLimit = 1000;
+    QUndoStack *history() const { return m_history; }
+    QAction *Undo = nullptr; // "Отменить"
+    QAction *Redo = nullptr; // "Вернуть"
 
     void FormCreate();
     void ComboBox156Change();
@@ -103,6 +125,10 @@ public:
     // its saves will go. With `askFirst` (the user's commands), once the file has been read and
     // checked, unsaved changes are asked about (askToSaveChanges()) before anything changes;
     // cancelled, nothing changes.
+    // When the save the question would make writes the very file being opened, the question is
+    // another: open without saving ("Открыть", the default) or cancel; what the sheet held is then
+    // one undo away. After a save the question made, the file is read again, so the window shows
+    // what is on disk. The open is one step of the undo history.
     void openLineup(const QString &path, bool askFirst = false);
     void openLineup(const std::filesystem::path &path, bool askFirst = false);
     // Ctrl+O and the window's context menu: asks for a lineup file in the working folder and
@@ -145,10 +171,35 @@ protected:
     void dropEvent(QDropEvent *event) override;
     // With unsaved changes, asks first (askToSaveChanges()).
     void closeEvent(QCloseEvent *event) override;
+    // Ctrl+Z and the redo keys in a field go to the sheet's history where the field has no
+    // typing of its own to undo or redo.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createOpenCommand();
     void createFolderCommand();
+    // Ctrl+S and Ctrl+R, the keys of the two buttons.
+    void createButtonKeys();
+    void createHistory();
+    // Records what changed since the last step as a step; `typedInto` names the field typed
+    // into, whose next keys merge with it, or is none.
+    void recordStep(std::optional<quindle::ControlRef> typedInto = std::nullopt);
+    // Undoes or redoes a step: shows the sheet the change leads to from the recorded one.
+    friend class SheetStep;
+    void applyStep(const quindle::SheetChange &change, bool undo);
+    // Shows `values` in the controls: the club first, with the club choice when it changes, then
+    // every other field that differs; the marks follow. Nothing is recorded.
+    void showSheet(const quindle::SheetValues &values);
+    // What a question before losing changes was answered.
+    enum class SaveAnswer { NothingToAsk, Saved, NotSaved, Cancelled };
+    // The question itself; `opening` is the file an open is about to read, if any.
+    SaveAnswer askToSave(const std::filesystem::path &opening = {});
+    // The field a widget of the window belongs to (the control, its editor or drop-down), if any.
+    std::optional<quindle::ControlRef> fieldOf(const QWidget *widget) const;
+    // The run of typing the step before the history's present belongs to, or -1.
+    int lastTypingRun() const;
+    // Whether the focused `widget` takes an undo (or redo) key itself, as told at history().
+    bool fieldTakesKey(const QWidget *widget, bool undo) const;
     void createControls();
     void createUnit(const quindle::Unit &unit);
     void setTabOrder();
@@ -183,6 +234,15 @@ private:
     QMetaObject::Connection m_playerFocus;
     // The sheet as last saved or opened.
     quindle::SheetValues m_kept = quindle::SheetValues::designed();
+    // The sheet as the history last recorded it; the field of the last step when that step was
+    // typing that the next keys into the field continue, and the number of that run of typing.
+    QUndoStack *m_history = nullptr;
+    quindle::SheetValues m_recorded = quindle::SheetValues::designed();
+    std::optional<quindle::ControlRef> m_typing;
+    int m_typingRun = 0;
+    QMetaObject::Connection m_historyFocus;
+    // A session end was answered: closing asks no more until the next step.
+    bool m_sessionAnswered = false;
 };
 
 extern TForm1 *Form1;

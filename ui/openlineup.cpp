@@ -94,41 +94,22 @@ void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
     // lies in becomes the working folder when it is a game's, so that a save goes back where the
     // lineup came from. From anywhere else (a backup, a mail's attachment, a stick) the saves
     // keep going to the working folder.
-    const SheetValues values = readLineup(corePath(path));
-    if (askFirst && !askToSaveChanges())
-        return;
+    SheetValues values = readLineup(corePath(path));
+    if (askFirst) {
+        const SaveAnswer answer = askToSave(path);
+        if (answer == SaveAnswer::Cancelled)
+            return;
+        // The window shows what is on disk once the question's save is done.
+        if (answer == SaveAnswer::Saved)
+            values = readLineup(corePath(path));
+    }
     const bool moved = moveToFolder(absolutePath(path).parent_path(), WithoutDatabase::Stay);
     // A name that is not text names no club: its club text would be saved under another name.
     const auto club
         = shownExactly(path.filename()) ? clubOfLineupFile(name.toStdString()) : std::nullopt;
-    if (club) {
-        ComboBox(156)->setText(QString::fromStdString(*club));
-        ComboBox156Change();
-    }
-    // A field that keeps its value is left alone: nothing to repaint, and a list keeps the item
-    // its text was chosen from.
-    for (const FieldRef &ref : sheetFields()) {
-        const Field &field = *ref.field;
-        const int number = field.control.number;
-        if (field.role == Role::Club)
-            continue;
-        switch (field.control.kind) {
-        case Kind::List:
-            if (const QString text = QString::fromStdString(values.list[number]);
-                ComboBox(number)->text() != text)
-                ComboBox(number)->setText(text);
-            break;
-        case Kind::Text:
-            if (const QString text = QString::fromStdString(values.text[number]);
-                editBox(number)->text() != text)
-                editBox(number)->setText(text); // the start of the text in view
-            break;
-        case Kind::Check:
-            CheckBox(number)->setChecked(values.check[number]);
-            break;
-        }
-    }
-    updatePlayerMarks();
+    values.list[156] = club ? *club : ComboBox(156)->text().toStdString();
+    showSheet(values);
+    recordStep();
     m_kept = sheetValues();
     appendLog(QStringLiteral("состав загружен: ") + name
               + (club ? QString()

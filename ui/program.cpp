@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSessionManager>
 
 namespace quindle::ui {
 
@@ -71,6 +72,22 @@ void createWindows(RosterWindow roster)
     });
     if (roster == RosterWindow::WithLineup)
         tiedRosterWindow();
+#if QT_CONFIG(sessionmanager)
+    // A logout or shutdown asks about unsaved changes as closing does, where the session lets
+    // the program ask; "Отмена" asks the session to wait.
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, Form1,
+        [](QSessionManager &manager) {
+            if (Form1 == nullptr || !Form1->hasUnsavedChanges())
+                return;
+            const bool mayAsk = manager.allowsInteraction();
+            if (!Form1->sessionEnding(mayAsk))
+                manager.cancel();
+            if (mayAsk)
+                manager.release();
+        },
+        Qt::DirectConnection);
+#endif
 }
 
 void destroyWindows()

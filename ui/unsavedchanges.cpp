@@ -1,5 +1,5 @@
-// The lineup window asks before unsaved changes are lost: when it is closed, and when another
-// lineup is opened over it.
+// The lineup window asks before unsaved changes are lost: when it is closed, when another
+// lineup is opened over it, and when the desktop session ends.
 
 #include "ui/dov2017_2.h"
 
@@ -21,15 +21,36 @@ bool TForm1::hasUnsavedChanges() const
 
 bool TForm1::askToSaveChanges()
 {
+    const SaveAnswer answer = askToSave();
+    return answer != SaveAnswer::Cancelled;
+}
+
+TForm1::SaveAnswer TForm1::askToSave(const std::filesystem::path &opening)
+{
     if (!hasUnsavedChanges())
-        return true;
+        return SaveAnswer::NothingToAsk;
     const QString club = ComboBox(156)->text();
+    const QString file = club + QStringLiteral("dov.dbm");
     QMessageBox box(QMessageBox::Warning, applicationTitle(QApplication::applicationFilePath()),
-                    QStringLiteral("Сохранить изменения в составе клуба %1?").arg(club),
-                    QMessageBox::NoButton, this);
+                    QString(), QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("SaveQuestion"));
-    box.setInformativeText(QStringLiteral("Иначе они будут потеряны. Состав сохраняется в %1.")
-                               .arg(club + QStringLiteral("dov.dbm")));
+    // Saving would write over the very lineup about to be opened: only opening or not is asked.
+    if (!opening.empty() && saveWouldWrite(club, opening)) {
+        box.setText(QStringLiteral("Открыть %1 без сохранения изменений?").arg(file));
+        box.setInformativeText(
+            QStringLiteral("Изменения сохранились бы в тот же файл %1 поверх открываемого состава. "
+                           "После открытия их можно вернуть: Ctrl+Z.")
+                .arg(file));
+        QPushButton *open = box.addButton(QStringLiteral("Открыть"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        box.setDefaultButton(open);
+        box.setEscapeButton(cancel);
+        execModalBox(box);
+        return box.clickedButton() == open ? SaveAnswer::NotSaved : SaveAnswer::Cancelled;
+    }
+    box.setText(QStringLiteral("Сохранить изменения в составе клуба %1?").arg(club));
+    box.setInformativeText(
+        QStringLiteral("Иначе они будут потеряны. Состав сохраняется в %1.").arg(file));
     QPushButton *save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
     QPushButton *discard
         = box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
@@ -38,14 +59,29 @@ bool TForm1::askToSaveChanges()
     box.setEscapeButton(cancel);
     execModalBox(box);
     if (box.clickedButton() == discard)
+        return SaveAnswer::NotSaved;
+    if (box.clickedButton() == save && guarded([this] { Button2Click(); }))
+        return SaveAnswer::Saved;
+    return SaveAnswer::Cancelled;
+}
+
+bool TForm1::sessionEnding(bool mayAsk)
+{
+    if (!hasUnsavedChanges() || !mayAsk)
         return true;
-    return box.clickedButton() == save && guarded([this] { Button2Click(); });
+    // A box of the program's waits for its answer: the session waits too.
+    if (errorBoxOpen())
+        return false;
+    if (askToSave() == SaveAnswer::Cancelled)
+        return false;
+    m_sessionAnswered = true;
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Not while a box of the program's is open: it has to be answered first.
-    if (errorBoxOpen() || !askToSaveChanges())
+    if (errorBoxOpen() || (!m_sessionAnswered && !askToSaveChanges()))
         event->ignore();
     else
         event->accept();

@@ -118,7 +118,9 @@ void ContextMenuKeyTest::shiftF10OpensTheMenuKeysMenu()
     QCOMPARE(byShiftF10.at, byMenuKey.at);
     const QString openEntry = QStringLiteral("открыть состав…");
     if (windowsMenu) {
-        QCOMPARE(byShiftF10.entries, QStringList({ openEntry, QStringLiteral("папка игры…") }));
+        QCOMPARE(byShiftF10.entries,
+                 QStringList({ openEntry, QStringLiteral("папка игры…"), QStringLiteral("Отменить"),
+                               QStringLiteral("Вернуть") }));
     } else {
         QVERIFY(byShiftF10.entries.size() > 1);
         QVERIFY(!byShiftF10.entries.contains(openEntry));

@@ -516,7 +516,9 @@ void GameFolderTest::folderCommandThenSave()
                             form().Image1->mapToGlobal(QPoint(100, 100)));
     QApplication::sendEvent(form().Image1, &click);
     QTRY_VERIFY(dialog.done);
-    QCOMPARE(entries, QStringList({ "открыть состав…\tCtrl+O", "папка игры…\tCtrl+G" }));
+    QCOMPARE(entries,
+             QStringList({ "открыть состав…\tCtrl+O", "папка игры…\tCtrl+G", "Отменить\tCtrl+Z",
+                           "Вернуть\tCtrl+Y" }));
     QTRY_COMPARE(QDir::current().canonicalPath(), gamePath());
     QCOMPARE(logLines(form()).mid(logBefore.size()),
              QStringList({ "папка игры: " + QDir::toNativeSeparators(gamePath()),

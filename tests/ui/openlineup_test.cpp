@@ -189,7 +189,7 @@ void OpenLineupTest::contextMenuOutsideEditFields()
                             form().Image1->mapToGlobal(QPoint(100, 100)));
     QApplication::sendEvent(form().Image1, &click);
     QTRY_VERIFY(dialog.done);
-    QCOMPARE(entries, QStringList({ "открыть состав…", "папка игры…" }));
+    QCOMPARE(entries, QStringList({ "открыть состав…", "папка игры…", "Отменить", "Вернуть" }));
 
     // An edit field keeps its own menu.
     entries.clear();

@@ -119,7 +119,7 @@ void StaleMarksTest::anOpenedLineupMarksWhoLeft()
     const QString bobLeft = "нет в клубе ATL — теперь в BOS";
     QCOMPARE(marks(),
              (SlotMarks { { "G2", { true, true, "также: резерв 4\n" + bobLeft } },
-                          { "F1", { true, false, "нет в базе — есть Smith (PG) в ATL" } },
+                          { "F1", { true, false, "позиция теперь PG" } },
                           { "резерв 1", { true, false, "нет в базе" } },
                           { "резерв 4", { true, true, "также: G2\n" + bobLeft } } }));
 
@@ -127,7 +127,7 @@ void StaleMarksTest::anOpenedLineupMarksWhoLeft()
     typeInto(slot("G2"), "D");
     QCOMPARE(slot("G2")->text(), "Dan (PF)");
     QCOMPARE(marks(),
-             (SlotMarks { { "F1", { true, false, "нет в базе — есть Smith (PG) в ATL" } },
+             (SlotMarks { { "F1", { true, false, "позиция теперь PG" } },
                           { "резерв 1", { true, false, "нет в базе" } },
                           { "резерв 4", { true, false, bobLeft } } }));
 }
@@ -178,7 +178,7 @@ void StaleMarksTest::aFolderMoveMakesPicksStaleAndHealsThem()
     form().moveToFolder(folder->path("new"));
     QCOMPARE(marks(),
              (SlotMarks { { "G2", { true, false, "нет в клубе ATL — теперь в BOS" } },
-                          { "C", { true, false, "нет в базе — есть Smith (PG) в ATL" } },
+                          { "C", { true, false, "позиция теперь PG" } },
                           { "резерв 1", { true, false, "нет в базе" } } }));
     form().moveToFolder(home);
     QCOMPARE(marks(), SlotMarks {});
@@ -206,8 +206,8 @@ void StaleMarksTest::aSaveNamesTheStalePlayers_data()
     QTest::newRow("last round's lineup")
         << lastRoundLineup()
         << QStringList { "состав сохранен",
-                         "внимание: G2 — нет в клубе ATL, F1 — нет в базе, резерв 1 — нет в "
-                         "базе, резерв 4 — нет в клубе ATL" };
+                         "внимание: G2 — нет в клубе ATL, F1 — позиция теперь PG, резерв 1 — "
+                         "нет в базе, резерв 4 — нет в клубе ATL" };
 }
 
 void StaleMarksTest::aSaveNamesTheStalePlayers()

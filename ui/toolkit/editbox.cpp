@@ -65,6 +65,7 @@ OneLineEdit *EditBox::editor()
     m_editor->setText(m_text);
     m_editor->setCursorPosition(0);
     m_text.clear();
+    connect(m_editor, &QLineEdit::textEdited, this, &EditBox::edited);
     EditorRelay::standIn(this, m_editor);
     return m_editor;
 }

@@ -39,6 +39,11 @@ public:
     QLineEdit *lineEdit();
     bool isEditorMade() const { return m_editor; }
 
+signals:
+    // The user changed the text in the edit box (typing, deleting, cutting, pasting, dropping,
+    // its own undo and redo); setText() emits nothing.
+    void edited();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

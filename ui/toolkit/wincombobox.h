@@ -114,6 +114,9 @@ public:
     bool isMarked() const { return m_marked; }
     void setStale(bool stale);
     bool isStale() const { return m_stale; }
+    // Whether the text is wider than the edit field shows: the box's tooltip then shows the
+    // whole text, followed by the tooltip set on the box, if any.
+    bool isTextCut() const;
 
     // The edit field and the drop-down's list; asking for either makes them.
     QLineEdit *lineEdit();

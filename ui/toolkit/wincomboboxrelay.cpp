@@ -4,10 +4,14 @@
 #include "ui/toolkit/wincombobox.h"
 
 #include "ui/toolkit/comboeditor.h"
+#include "ui/toolkit/linetext.h"
+#include "ui/toolkit/onelineedit.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 namespace quindle::ui {
 
@@ -32,7 +36,21 @@ bool WinComboBox::event(QEvent *event)
         const QPoint at = static_cast<QHoverEvent *>(event)->position().toPoint();
         setCursor(field.contains(at) ? Qt::IBeamCursor : Qt::ArrowCursor);
     }
+    // A text the box is too narrow for is read whole in its tooltip, above the box's own.
+    if (event->type() == QEvent::ToolTip && isTextCut()) {
+        const QString whole = toolTip().isEmpty() ? text() : text() + u'\n' + toolTip();
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this);
+        return true;
+    }
     return QWidget::event(event);
+}
+
+bool WinComboBox::isTextCut() const
+{
+    const QStyleOptionComboBox box = closedOption();
+    const QRect field
+        = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
+    return lineTextSize(font(), text()).width() > field.width() - 2 * kLineEditHorizontalMargin;
 }
 
 void WinComboBox::resizeEvent(QResizeEvent *)
