@@ -108,6 +108,8 @@ void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
     const auto club
         = shownExactly(path.filename()) ? clubOfLineupFile(name.toStdString()) : std::nullopt;
     values.list[156] = club ? *club : ComboBox(156)->text().toStdString();
+    // Whatever the window holds beyond the history, kept as a step before the open's own.
+    recordStep();
     showSheet(values);
     recordStep();
     m_kept = sheetValues();

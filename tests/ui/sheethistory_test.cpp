@@ -39,7 +39,8 @@ void redoByShiftZ(TForm1 &form) { press(form, Qt::Key_Z, Qt::ControlModifier | Q
 QString differences(const SheetValues &found, const SheetValues &expected)
 {
     QStringList names;
-    for (const auto &field : quindle::SheetChange::between(expected, found).fields())
+    const quindle::SheetChange change = quindle::SheetChange::between(expected, found);
+    for (const auto &field : change.fields())
         names.append(QString::fromStdString(quindle::controlName(field.control)) + ": \""
                      + QString::fromStdString(field.after) + "\" for \""
                      + QString::fromStdString(field.before) + '"');

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -18,7 +19,8 @@ using namespace uitest;
 
 namespace {
 
-// Answers every question box while it lives with the button `answer` (by its text), and records
+// Answers every question box while it lives with the button `answer` (by its text, or "Return"
+// for the default one; Escape for any other text), and records
 // what each box asked and which buttons it offered. An error box is confirmed and recorded too.
 class QuestionAnswerer
 {
@@ -45,6 +47,8 @@ public:
             buttons = offered;
             if (chosen)
                 chosen->click();
+            else if (answer == "Return")
+                QTest::keyClick(box, Qt::Key_Return);
             else
                 QTest::keyClick(box, Qt::Key_Escape);
         });
@@ -91,6 +95,10 @@ private slots:
     void closingAsks();
     void aFailedSaveKeepsTheWindow();
     void openingAnotherLineupAsks();
+    void anOpenNeverWritesOverTheFileItOpens_data();
+    void anOpenNeverWritesOverTheFileItOpens();
+    void aSessionEndAsks_data();
+    void aSessionEndAsks();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -105,6 +113,17 @@ private:
         });
         QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
         QTRY_VERIFY(dialog.done);
+    }
+    // A lineup file dropped onto the window.
+    void drop(const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        const QPoint at(300, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &dropped);
     }
     // Chooses ATL, picks Ann for G1 and ticks G1's first check box, as a manager's work.
     void work()
@@ -259,6 +278,143 @@ void UnsavedChangesTest::openingAnotherLineupAsks()
     QCOMPARE(answerer.asked.size(), 1);
     QVERIFY(QFile::exists(folder->path("ATLdov.dbm")));
     QCOMPARE(form().ComboBox(156)->text(), "BOS");
+}
+
+void UnsavedChangesTest::anOpenNeverWritesOverTheFileItOpens_data()
+{
+    QTest::addColumn<bool>("byDrop");
+    QTest::addColumn<QString>("opened"); // the file opened, in the work folder
+    QTest::addColumn<bool>("changed"); // the sheet holds unsaved work
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("asked"); // the question's start, or none
+    QTest::addColumn<bool>("opens");
+
+    const QString over = "Открыть ATLdov.dbm без сохранения изменений?";
+    const QString save = "Сохранить изменения в составе клуба ATL?";
+    for (const bool byDrop : { false, true }) {
+        const char *how = byDrop ? "drop" : "Ctrl+O";
+        // Return takes the default, which for the file the save would write is to open.
+        QTest::addRow("%s, the file the save writes, Return", how)
+            << byDrop << "ATLdov.dbm" << true << "Return" << over << true;
+        QTest::addRow("%s, the file the save writes, Открыть", how)
+            << byDrop << "ATLdov.dbm" << true << "Открыть" << over << true;
+        QTest::addRow("%s, the file the save writes, Отмена", how)
+            << byDrop << "ATLdov.dbm" << true << "Отмена" << over << false;
+        QTest::addRow("%s, a link to the file the save writes", how)
+            << byDrop << "linkdov.dbm" << true << "Return" << over << true;
+        QTest::addRow("%s, another file, Сохранить", how)
+            << byDrop << "BOSdov.dbm" << true << "Сохранить" << save << true;
+        QTest::addRow("%s, another file, Return", how)
+            << byDrop << "BOSdov.dbm" << true << "Return" << save << true;
+        QTest::addRow("%s, another file, Не сохранять", how)
+            << byDrop << "BOSdov.dbm" << true << "Не сохранять" << save << true;
+        QTest::addRow("%s, another file, Отмена", how)
+            << byDrop << "BOSdov.dbm" << true << "Отмена" << save << false;
+        QTest::addRow("%s, nothing to save", how)
+            << byDrop << "ATLdov.dbm" << false << "Отмена" << "" << true;
+    }
+}
+
+void UnsavedChangesTest::anOpenNeverWritesOverTheFileItOpens()
+{
+    QFETCH(bool, byDrop);
+    QFETCH(QString, opened);
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(QString, asked);
+    QFETCH(bool, opens);
+
+    // Last round's lineups on disk: ATL's, with Bob in G1, and BOS's.
+    typeInto(form().ComboBox(156), "ATL");
+    typeInto(form().ComboBox(1), "B");
+    QTest::mouseClick(form().Button2, Qt::LeftButton);
+    const QByteArray lastRound = folder->readBytes("ATLdov.dbm");
+    folder->writeBytes("BOSdov.dbm", lastRound);
+    if (opened == "linkdov.dbm") {
+        std::error_code error;
+        std::filesystem::create_hard_link(folder->path("ATLdov.dbm").toStdString(),
+                                          folder->path(opened).toStdString(), error);
+        if (error)
+            QSKIP("no hard links here");
+    }
+    const QByteArray lastBos = folder->readBytes("BOSdov.dbm");
+    if (changed)
+        work();
+    const quindle::SheetValues unsaved = form().sheetValues();
+
+    QuestionAnswerer answerer(answer);
+    if (byDrop) {
+        drop(folder->path(opened));
+    } else {
+        openWithCtrlO(opened);
+    }
+    if (opens)
+        QTRY_COMPARE(logLines(form()).last(), "состав загружен: " + opened);
+    else
+        QTRY_COMPARE(answerer.asked.size(), 1);
+    QCOMPARE(answerer.errors, QStringList {});
+    QCOMPARE(answerer.asked.size(), asked.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty()) {
+        QVERIFY2(answerer.asked[0].startsWith(asked), qPrintable(answerer.asked[0]));
+        answerer.buttons.sort();
+        QCOMPARE(answerer.buttons, asked.startsWith("Открыть")
+                     ? QStringList({ "Открыть", "Отмена" })
+                     : QStringList({ "Не сохранять", "Отмена", "Сохранить" }));
+    }
+
+    // What the game's folder holds: the opened file untouched, ATL's saved only when asked to.
+    const bool saved = opened == "BOSdov.dbm" && opens && answer != "Не сохранять";
+    QCOMPARE(folder->readBytes(opened), opened == "BOSdov.dbm" ? lastBos : lastRound);
+    QCOMPARE(folder->readBytes("ATLdov.dbm"), saved ? fileOf(unsaved) : lastRound);
+    if (!opens) {
+        QVERIFY(form().sheetValues() == unsaved);
+        QVERIFY(form().hasUnsavedChanges());
+        return;
+    }
+    // The window shows what is on disk, and closing it would ask nothing.
+    QCOMPARE(fileOf(form().sheetValues()), folder->readBytes(opened));
+    QVERIFY(!form().hasUnsavedChanges());
+    if (!changed)
+        return;
+    // What the sheet held is one undo away.
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    form().Button1->setFocus();
+    QTest::keyClick(form().Button1, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(form().sheetValues() == unsaved);
+    // Unsaved against the lineup opened, even where ATL's file holds it.
+    QVERIFY(form().hasUnsavedChanges());
+}
+
+void UnsavedChangesTest::aSessionEndAsks_data()
+{
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Сохранить") << true << "Сохранить" << true << true;
+    QTest::newRow("Не сохранять") << true << "Не сохранять" << true << false;
+    QTest::newRow("Отмена: the session waits") << true << "Отмена" << false << false;
+    QTest::newRow("no asking: nothing saved") << false << "Сохранить" << true << false;
+}
+
+void UnsavedChangesTest::aSessionEndAsks()
+{
+    QFETCH(bool, mayAsk);
+    QFETCH(QString, answer);
+    QFETCH(bool, ends);
+    QFETCH(bool, saved);
+    work();
+    const quindle::SheetValues values = form().sheetValues();
+    QuestionAnswerer answerer(answer);
+    QCOMPARE(form().sessionEnding(mayAsk), ends);
+    QCOMPARE(answerer.asked.size(), mayAsk ? 1 : 0);
+    QCOMPARE(QFile::exists(folder->path("ATLdov.dbm")), saved);
+    QVERIFY(form().sheetValues() == values);
+    // Answered, the session closes the window without a second question; cancelled, closing
+    // asks again.
+    QCOMPARE(form().close(), ends);
+    QCOMPARE(answerer.asked.size(), (mayAsk ? 1 : 0) + (ends && mayAsk ? 0 : 1));
 }
 
 QTEST_MAIN(UnsavedChangesTest)
