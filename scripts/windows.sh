@@ -11,6 +11,7 @@
 # kept in the figures folder outside the checkout (scripts/figures.sh); --write-docs then writes
 # every figure kept into docs/windows.md and docs/performance.md. Without it the checkout is left
 # as it was.
+#
 # QUINDLE_WINDOWS_CACHE names the cache folder (default ~/.cache/quindle-windows). A built Qt
 # records the path of the toolchain file it was configured with, so that file is copied into
 # the cache and used from there. Wine runs in the cache's wineprefix, or in WINEPREFIX where that
