@@ -1,7 +1,8 @@
 # Desktop integration and documentation of the installed program: its menu entry and AppStream
 # metainfo (both named by the program's id), its icon in the hicolor theme (the SVG source and
-# the PNGs rendered from it), its manual page, the README, the licence as a machine-readable
-# copyright file, and the changelog. The program itself is installed by app/CMakeLists.txt.
+# the PNGs rendered from it), its manual page, the README and the pages it links to, the licence
+# as a machine-readable copyright file, and the changelog. The program itself is installed by
+# app/CMakeLists.txt.
 if(NOT QUINDLE_BUILD_UI)
     return()
 endif()
@@ -54,3 +55,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/doc/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pages the README links to, where its links find them.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/using.md ${PROJECT_SOURCE_DIR}/docs/design.md
+              ${PROJECT_SOURCE_DIR}/docs/windows.md ${PROJECT_SOURCE_DIR}/docs/performance.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

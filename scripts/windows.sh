@@ -5,7 +5,12 @@
 # the tests under Wine, drives quindle.exe through a save under Wine and Xvfb, and makes the
 # release zip in build-windows/.
 #
-#   scripts/windows.sh [qt|build|test|zip|bench]...   (no step: qt build test zip)
+#   scripts/windows.sh [qt|build|test|zip|bench]... [--write-docs]   (no step: qt build test zip)
+#
+# What the steps measure (their times, the release's sizes, start-up under Wine) is printed and
+# kept in the figures folder outside the checkout (scripts/figures.sh); --write-docs then writes
+# every figure kept into docs/windows.md and docs/performance.md. Without it the checkout is left
+# as it was.
 #
 # QUINDLE_WINDOWS_CACHE names the cache folder (default ~/.cache/quindle-windows). A built Qt
 # records the path of the toolchain file it was configured with, so that file is copied into
@@ -14,7 +19,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
-source "$root/scripts/readme.sh"
+source "$root/scripts/figures.sh"
 cache="$quindle_windows_cache"
 build="$root/build-windows"
 jobs="$(nproc)"
@@ -48,7 +53,7 @@ qt_source_version() {
 }
 
 # How long each step took the last time it did its work on this machine, kept in the cache, and
-# README.md's sentence on it written from there.
+# the sentence of docs/windows.md on it made from there and kept with the figures.
 record_time() { # step seconds
     mkdir -p "$cache/seconds"
     echo "$2" >"$cache/seconds/$1"
@@ -70,7 +75,7 @@ record_time() { # step seconds
     done
     # A figure and its unit stay on one line.
     echo "The steps of \`scripts/windows.sh\` the last time each did its work here: $text." \
-        | fold -s -w 96 | sed 's/ *$//; s/_/ /g' | readme_write windows-times
+        | fold -s -w 96 | sed 's/ *$//; s/_/ /g' | tee /dev/stderr | figures_record windows-times
 }
 
 install_missing() {
@@ -196,7 +201,7 @@ make_zip() {
                               n = int(n / 1000) } return n s }
         BEGIN { printf "The release zip is %.1f MB (%s bytes); the stripped `quindle.exe` in it %.1f MB\n",
                        zip / 1e6, grouped(zip), exe / 1e6
-                printf "(%s bytes).\n", grouped(exe) }' | readme_write windows-sizes
+                printf "(%s bytes).\n", grouped(exe) }' | figures_record windows-sizes
 }
 
 # Start-up under Wine, as whole processes side by side: the program until its lineup window has
@@ -204,7 +209,7 @@ make_zip() {
 # (QUINDLE_BENCH_RUNS), medians; headless, then on Xvfb with Wine's own display driver. Each
 # process is timed from its start to the window shown (uibench --tell-shown, spawnbench
 # --to-output): Wine's exit, which takes longer than the start, is no part of start-up. The table
-# goes into README.md.
+# is kept with the figures, for docs/windows.md.
 run_bench() {
     build_host spawnbench
     local results
@@ -225,7 +230,7 @@ run_bench() {
             echo "peak memory of start-up under Wine, $display|$(field "$file" 1 3)|$(field "$file" 2 3)"
         done
     } | awk -F'|' -f "$root/scripts/benchtable.awk" "$root/bench/budgets.tsv" - \
-        | tee /dev/stderr | sed 1d | readme_write windows-bench
+        | tee /dev/stderr | sed 1d | figures_record windows-bench
     rm -rf "$results"
 }
 
@@ -245,7 +250,11 @@ bench_session() {
     rm -rf "$work"
 }
 
-steps=("$@")
+steps=()
+write_docs=0
+for arg in "$@"; do
+    if [ "$arg" = --write-docs ]; then write_docs=1; else steps+=("$arg"); fi
+done
 [ ${#steps[@]} -gt 0 ] || steps=(qt build test zip)
 for step in "${steps[@]}"; do
     case "$step" in
@@ -258,3 +267,4 @@ for step in "${steps[@]}"; do
         *) echo "windows.sh: unknown step $step" >&2; exit 2 ;;
     esac
 done
+[ "$write_docs" -eq 0 ] || figures_write_docs

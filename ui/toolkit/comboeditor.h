@@ -12,7 +12,7 @@ namespace quindle::ui {
 // field that keeps the box's contract, written once in wincombobox.h. Each call here of the same
 // name as one of WinComboBox's does what that one does; the box hands them on once it has made
 // this. Its focus belongs to the WinComboBox it stands in, which hands it its key, focus and
-// input method events (the toolkit's focus model, README.md).
+// input method events (the toolkit's focus model, docs/design.md).
 class ComboEditor : public QComboBox
 {
     Q_OBJECT

@@ -18,7 +18,7 @@ class OneLineEdit;
 // made when the box first takes the focus, is clicked, gets a key or a drag, or is asked for it
 // (lineEdit()), and when its text no longer fits (the edit box then shows the part its caret
 // is in); from then on it covers the box and stands in its place in the tab order, and has the
-// focus itself (the toolkit's focus model, README.md).
+// focus itself (the toolkit's focus model, docs/design.md).
 class EditBox : public QWidget
 {
     Q_OBJECT

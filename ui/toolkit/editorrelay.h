@@ -18,7 +18,7 @@ namespace quindle::ui {
 // event the editor leaves goes up to the box, as to any parent; the relay lets it go on up from
 // there (and so at most once to the window), instead of handing it round again. The focus model
 // behind it, one for the list box and one for the edit box and the log, is written down once, in
-// README.md ("The toolkit").
+// docs/design.md ("The toolkit").
 class EditorRelay
 {
 public:

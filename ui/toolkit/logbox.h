@@ -18,7 +18,7 @@ namespace quindle::ui {
 // (a QPlainTextEdit). The editor is made when the box first takes the focus, is clicked, scrolled,
 // dragged onto or asked for (editor()), and when a line would not fit on one row; from then on it
 // covers the box and stands in its place in the tab order, and has the focus itself (the
-// toolkit's focus model, README.md).
+// toolkit's focus model, docs/design.md).
 class LogBox : public QFrame
 {
     Q_OBJECT

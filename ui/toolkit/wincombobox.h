@@ -66,10 +66,10 @@ class ComboEditor;
 // the same pixels as the working box. Its edit field and drop-down (a ComboEditor) are made when
 // the box first takes the focus, is clicked, gets a key or a dragged text, or when lineEdit(),
 // view() or showPopup() is called; from then on the box passes its focus, keys and input method
-// on to them, keeping the focus itself as QComboBox does (the toolkit's focus model, README.md).
-// The focus its window gives it as the window is activated is the one exception: that changes
-// nothing in the edit field but its caret, so the box shows the focus and the blinking caret
-// itself, and makes the editor at the first key, click or other use.
+// on to them, keeping the focus itself as QComboBox does (the toolkit's focus model,
+// docs/design.md). The focus its window gives it as the window is activated is the one exception:
+// that changes nothing in the edit field but its caret, so the box shows the focus and the
+// blinking caret itself, and makes the editor at the first key, click or other use.
 class WinComboBox : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // WinComboBox passing the user's events on to its editor (see EditorRelay and the toolkit's focus
-// model in README.md), and the focus its window gives it as the window is activated.
+// model in docs/design.md), and the focus its window gives it as the window is activated.
 
 #include "ui/toolkit/wincombobox.h"
 
