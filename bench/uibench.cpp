@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -195,13 +196,17 @@ void makeStale()
 
 // What the player lists hold before a club choice.
 enum class Before { Empty, Picked, Stale };
+// How a club choice is made: its handler alone, or as the list reports a user's choice, which
+// also records the step in the undo history.
+enum class Through { Handler, List };
 
 // Club choice as a user makes it: the club text changes, the handler refills the fifteen player
 // lists, and the event loop repaints what changed. `clubs` are chosen in turn. With Picked,
 // every player list holds a picked player before each choice, which the choice empties, as on
 // a game day, and with Stale five of them are stale too (makeStale()), whose marks go; with
 // Empty, the lists are empty already and only their items change.
-double clubChoice(const std::vector<QString> &clubs, Before before = Before::Empty)
+double clubChoice(const std::vector<QString> &clubs, Before before = Before::Empty,
+                  Through through = Through::Handler)
 {
     ui::WinComboBox *club = Form1->ComboBox(156);
     std::vector<qint64> times;
@@ -214,13 +219,41 @@ double clubChoice(const std::vector<QString> &clubs, Before before = Before::Emp
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        Form1->ComboBox156Change();
+        if (through == Through::List)
+            emit club->changed();
+        else
+            Form1->ComboBox156Change();
         QCoreApplication::processEvents();
         const qint64 elapsed = timer.nsecsElapsed();
         if (run >= kWarmUp)
             times.push_back(elapsed);
     }
     return median(times);
+}
+
+// The memory the undo history holds after `steps` steps, each the heaviest a user makes
+// often: a club choice that empties fifteen picked players. Prints the resident memory's growth
+// over the steps, "history-STEPS-kb KB", where the system tells it.
+void historyMemory(int steps)
+{
+    ui::WinComboBox *club = Form1->ComboBox(156);
+    const auto before = test::statusBytes("VmRSS");
+    for (int step = 0; step < steps; ++step) {
+        club->setText(step % 2 == 0 ? QStringLiteral("ATL") : QStringLiteral("BOS"));
+        pickPlayers();
+        emit club->changed();
+        if (step % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const auto after = test::statusBytes("VmRSS");
+    if (Form1->history()->count() != std::min(steps, TForm1::kHistoryLimit)) {
+        std::fprintf(stderr, "uibench: the history holds %d steps\n", Form1->history()->count());
+        std::exit(1);
+    }
+    if (before && after)
+        std::printf("history-%d-kb %lld\n", steps,
+                    (static_cast<long long>(*after) - static_cast<long long>(*before)) / 1024);
 }
 
 // Saves a lineup of `club` with a player picked in each of the fifteen slots, through the window.
@@ -441,6 +474,7 @@ int interact()
     std::printf("club15 %.4f\n", clubChoice(twoClubs));
     std::printf("club15-picked %.4f\n", clubChoice(twoClubs, Before::Picked));
     std::printf("club15-stale %.4f\n", clubChoice(twoClubs, Before::Stale));
+    std::printf("club15-history %.4f\n", clubChoice(twoClubs, Before::Picked, Through::List));
     // A game day's change: other players, everything else as before.
     const std::vector<QString> players
         = { saveLineupOf(twoClubs[0], false), saveLineupOf(twoClubs[1], false) };
@@ -465,6 +499,7 @@ int interact()
     rosterShowing();
     std::printf("sort15 %.4f\n", rosterSort());
     emptyShowing();
+    historyMemory(10000);
     ui::destroyWindows();
 
     writeDatabase(bench::playerDatabase(kMaxPlayers, 1, kMaxPlayers));
