@@ -6,6 +6,7 @@
 #include "ui/toolkit/contextmenukey.h"
 #include "ui/toolkit/qttranslation.h"
 #include "ui/toolkit/screenfit.h"
+#include "ui/toolkit/wincombobox.h"
 #include "ui/toolkit/windowpicture.h"
 #include "ui/toolkit/winstyle.h"
 
@@ -17,12 +18,13 @@ namespace quindle::ui {
 namespace {
 
 // The two windows know each other only through here: the roster, once made, follows the lineup
-// window's player table and player slots, and hands it the players picked in it.
+// window's player table, player slots and club, and hands it the players picked in it.
 void tieWindows(TForm1 *lineup, TForm2 *roster)
 {
+    // The club shown stays, whether the button or the roster's own list chose it.
     QObject::connect(lineup, &TForm1::playerTableReplaced, roster, [roster] {
         if (roster->isVisible())
-            roster->FormShow();
+            roster->showClub(roster->club(), TForm2::Sort::FileOrder);
     });
     QObject::connect(lineup, &TForm1::lineupPlayersChanged, roster, [roster] {
         if (roster->isVisible())
@@ -32,6 +34,11 @@ void tieWindows(TForm1 *lineup, TForm2 *roster)
                      [lineup](const QString &item) { lineup->pickPlayer(item); });
     roster->setLineupPlayers([lineup = QPointer<TForm1>(lineup)] {
         return lineup ? lineup->playerTexts() : PlayerSlotTexts {};
+    });
+    // The club choice marks the lineup's players again (lineupPlayersChanged()), and with them
+    // the roster's opponent rows.
+    roster->setLineupClub([lineup = QPointer<TForm1>(lineup)] {
+        return lineup ? lineup->ComboBox(156)->text() : QString();
     });
 }
 
