@@ -98,6 +98,9 @@ void TForm2::FormCreate()
         StringGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(heading->text()));
         heading->setBackground(palette().button());
         heading->setFlags(Qt::ItemIsEnabled);
+        // The keys are told only to a screen reader: the heading looks as designed.
+        heading->setData(Qt::AccessibleDescriptionRole,
+                         QStringLiteral("сортировка: щелчок, Пробел или Enter"));
     }
     // The selection starts in the first player row; the heading row is never selected.
     StringGrid1->setCurrentCell(1, 0);
@@ -298,7 +301,13 @@ bool TForm2::gridEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == StringGrid1 && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        // On a heading, Space and Enter sort as a click does; on a player's row Enter picks.
+        if (StringGrid1->currentRow() == 0 && (enter || key == Qt::Key_Space)) {
+            sortByColumn(StringGrid1->currentColumn());
+            return true;
+        }
+        if (!enter)
             return false;
         pickRow(StringGrid1->currentRow());
         return true;

@@ -20,8 +20,9 @@ class WinComboBox;
 // goes from hidden to visible, for the club the team-roster button last handed it (teamname2).
 // Closing it only hides it.
 //
-// A click on a column's heading sorts the players shown by that column (see sortByColumn());
-// each showing starts in file order again.
+// A click on a column's heading sorts the players shown by that column (see sortByColumn()), and
+// so do Space and Enter on a heading reached with the arrow keys, which a screen reader is told
+// in the heading's description; each showing starts in file order again.
 //
 // A double click or Enter on a player's row picks the player for the lineup window's player
 // slot that last had the focus (playerPicked(), TForm1::pickPlayer()); a row can be dragged onto

@@ -4,6 +4,8 @@
 
 #include "ui/toolkit/wincombobox.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -68,6 +70,8 @@ private slots:
     void clubListShowsAnotherClub();
     void clubListKeepsTheSort();
     void clubListIsReachedFromTheGrid();
+    void keysOnAHeadingSort_data();
+    void keysOnAHeadingSort();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -421,6 +425,45 @@ void RosterTest::clubListIsReachedFromTheGrid()
     QCOMPARE(cell(1, 0), QStringLiteral("BOS1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_VERIFY(roster().StringGrid1->hasFocus());
+}
+
+void RosterTest::keysOnAHeadingSort_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+}
+
+// A heading reached with the arrow keys sorts by its key as by a click, and a screen reader is
+// told so; on a player's row the key sorts nothing.
+void RosterTest::keysOnAHeadingSort()
+{
+    QFETCH(Qt::Key, key);
+    QAccessible::setActive(true);
+    pressRoster("SAS");
+    QTableWidget *grid = roster().StringGrid1;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, key);
+    QCOMPARE(roster().sortColumn(), -1);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->currentRow(), 0);
+    QTest::keyClick(grid, key);
+    QCOMPARE(cell(0, 3), QStringLiteral("дрб ▼"));
+    QCOMPARE(QStringList({ cell(1, 0), cell(2, 0) }), QStringList({ "adams", "Young" }));
+    QTest::keyClick(grid, key); // again: reversed, as a second click
+    QCOMPARE(cell(0, 3), QStringLiteral("дрб ▲"));
+    QCOMPARE(cell(1, 0), QStringLiteral("Carter"));
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 3);
+    QAccessibleTableInterface *table
+        = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    for (const int column : { 0, 3, 14 })
+        QCOMPARE(table->cellAt(0, column)->text(QAccessible::Description),
+                 QStringLiteral("сортировка: щелчок, Пробел или Enter"));
+    QCOMPARE(table->cellAt(1, 3)->text(QAccessible::Description), QString());
 }
 
 QTEST_MAIN(RosterTest)
