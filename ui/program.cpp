@@ -4,6 +4,7 @@
 #include "ui/rosterdov.h"
 #include "ui/toolkit/appicon.h"
 #include "ui/toolkit/contextmenukey.h"
+#include "ui/toolkit/placebeside.h"
 #include "ui/toolkit/qttranslation.h"
 #include "ui/toolkit/screenfit.h"
 #include "ui/toolkit/wincombobox.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/winstyle.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPointer>
 
 namespace quindle::ui {
@@ -42,14 +44,32 @@ void tieWindows(TForm1 *lineup, TForm2 *roster)
     });
 }
 
+// Whether the windows are kept whole in view (fitToScreens()).
+bool fitted = false;
+
 // The roster window (rosterWindow()), tied to the lineup window when it is made.
 TForm2 &tiedRosterWindow()
 {
     const bool made = Form2 != nullptr;
     TForm2 &roster = rosterWindow();
-    if (!made)
+    if (!made) {
         tieWindows(Form1, &roster);
+        if (fitted)
+            keepInView(&roster);
+    }
     return roster;
+}
+
+// The lineup window's player slots, the boxes that hold each player list: what a roster row is
+// dropped onto.
+QList<QWidget *> playerSlots(const TForm1 &lineup)
+{
+    QList<QWidget *> boxes;
+    for (WinComboBox *list : lineup.playerLists()) {
+        auto *box = qobject_cast<QGroupBox *>(list->parentWidget());
+        boxes.append(box != nullptr ? static_cast<QWidget *>(box) : list);
+    }
+    return boxes;
 }
 
 } // namespace
@@ -72,6 +92,8 @@ void createWindows(RosterWindow roster)
     // The team-roster button shows the club's roster, making the window the first time.
     QObject::connect(Form1, &TForm1::rosterAsked, Form1, [] {
         TForm2 &roster = tiedRosterWindow();
+        if (fitted && !roster.isVisible())
+            placeBeside(&roster, Form1, playerSlots(*Form1));
         roster.show();
         roster.raise();
         roster.activateWindow();
@@ -80,8 +102,17 @@ void createWindows(RosterWindow roster)
         tiedRosterWindow();
 }
 
+void fitToScreens()
+{
+    fitted = true;
+    keepInView(Form1);
+    if (Form2 != nullptr)
+        keepInView(Form2);
+}
+
 void destroyWindows()
 {
+    fitted = false;
     delete Form2;
     Form2 = nullptr;
     delete Form1;
@@ -93,7 +124,7 @@ int runProgram(QApplication &app)
     app.setWindowIcon(appIcon());
     createWindows(RosterWindow::OnFirstUse);
     // The lineup window is the main window: closing it ends the program, roster window and all.
-    keepInView(Form1);
+    fitToScreens();
     Form1->show();
     mapWindowPicture(Form1);
     const int result = app.exec();
