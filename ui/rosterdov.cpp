@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -158,10 +159,15 @@ void TForm2::showLineupPlayers()
             continue;
         // Cleared roles are left without data, so that an unmarked row paints as one never marked.
         const QVariant told = note.isEmpty() ? QVariant() : QVariant(note);
-        for (int column = 0; column < kColumns; ++column) {
-            QTableWidgetItem *cell = StringGrid1->item(row, column);
-            cell->setData(Qt::ToolTipRole, told);
-            cell->setData(Qt::AccessibleDescriptionRole, told);
+        {
+            // Neither role is painted, and both are read when asked for: the view need not hear
+            // of 30 changes a row, which would cost a whole club's refill a third of its time.
+            const QSignalBlocker quiet(StringGrid1->model());
+            for (int column = 0; column < kColumns; ++column) {
+                QTableWidgetItem *cell = StringGrid1->item(row, column);
+                cell->setData(Qt::ToolTipRole, told);
+                cell->setData(Qt::AccessibleDescriptionRole, told);
+            }
         }
         const bool ticked = !note.isEmpty() && !opponent;
         name->setData(Qt::DecorationRole, ticked ? QVariant(inLineupIcon()) : QVariant());
