@@ -6,9 +6,11 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
@@ -70,6 +72,7 @@ private slots:
     void clubListShowsAnotherClub();
     void clubListKeepsTheSort();
     void clubListIsReachedFromTheGrid();
+    void clubListsClubStaysAsTheTableIsReplaced();
     void keysOnAHeadingSort_data();
     void keysOnAHeadingSort();
 
@@ -425,6 +428,27 @@ void RosterTest::clubListIsReachedFromTheGrid()
     QCOMPARE(cell(1, 0), QStringLiteral("BOS1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_VERIFY(roster().StringGrid1->hasFocus());
+}
+
+// The game's folder changed while the roster shows a club chosen in its own list: the same club,
+// from the new table.
+void RosterTest::clubListsClubStaysAsTheTableIsReplaced()
+{
+    pressRoster("ATL");
+    typeInto(roster().ClubList, "BOS");
+    QTemporaryDir game;
+    QFile database(QDir(game.path()).filePath("bazaplayers.dbm"));
+    QVERIFY(database.open(QIODevice::WriteOnly));
+    database.write(row("Newcomer", "BOS", "C") + row("Fresh", "ATL", "PG"));
+    database.close();
+    form().moveToFolder(game.path());
+    QCOMPARE(roster().windowTitle(), QStringLiteral("ростер BOS"));
+    QCOMPARE(roster().ClubList->text(), QStringLiteral("BOS"));
+    QCOMPARE(cell(1, 0), QStringLiteral("Newcomer"));
+    QCOMPARE(cell(2, 0), QString());
+    QCOMPARE(teamname2, QStringLiteral("ATL"));
+    // Out of the folder, which Windows removes only then.
+    quindle::port::enterFolder(folder->path(QStringLiteral(".")).toStdString());
 }
 
 void RosterTest::keysOnAHeadingSort_data()
