@@ -9,8 +9,9 @@
 //   uibench interact   club choice (with and without players picked before, stale ones among
 //                      them), opening a lineup (one with stale players, and the largest a save
 //                      can write, with its peak memory), a pick with the clash and stale marks
-//                      (beside five stale slots too) and the roster window with its sorting, timed
-//                      inside one process; prints "name milliseconds" lines (medians)
+//                      (beside five stale slots too) and the roster window with its sorting and
+//                      its club list, timed inside one process; prints "name milliseconds" lines
+//                      (medians)
 //   uibench soak [N]   N (5000) random actions of a long session, with the resident memory
 //                      every 500 of them
 //   uibench pictures DIR saves pictures of both windows in a few states as PNG files in DIR,
@@ -407,6 +408,37 @@ double rosterSort()
     return median(times);
 }
 
+// Another club chosen in the roster window's own club list, until the grid has been repainted
+// with its players; the clubs in turn, the lineup's club first among them.
+double rosterThroughList()
+{
+    Form1->ComboBox(156)->setText(
+        QString::fromUtf8(bench::kClubs[0].data(), qsizetype(bench::kClubs[0].size())));
+    Form2->hide();
+    Form1->Button1Click();
+    PaintWatch watch([](QObject *watched) { return watched == Form2->StringGrid1->viewport(); },
+                     false);
+    waitForPaint(watch, 1);
+    std::vector<qint64> times;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        const std::string_view club = bench::kClubs[std::size_t(run + 1) % bench::kClubs.size()];
+        const QString code = QString::fromUtf8(club.data(), qsizetype(club.size()));
+        QCoreApplication::processEvents();
+        const int painted = watch.paints;
+        QElapsedTimer timer;
+        timer.start();
+        Form2->ClubList->choose(code);
+        waitForPaint(watch, painted + 1);
+        if (run >= kWarmUp)
+            times.push_back(timer.nsecsElapsed());
+    }
+    if (Form2->windowTitle() == QStringLiteral("ростер ") + Form2->ClubList->text()
+        && !Form2->StringGrid1->item(1, 0)->text().isEmpty())
+        return median(times);
+    std::fprintf(stderr, "uibench: the roster did not show the club chosen in its list\n");
+    std::exit(1);
+}
+
 // The team-roster button with the roster window hidden, until the window has been painted with
 // the club's players. Prints three figures: the first showing of the window;
 // the median of the first showing of each other club; the median of showings of clubs shown
@@ -498,6 +530,7 @@ int interact()
     std::printf("pick15-stale %.4f\n", pick(true));
     rosterShowing();
     std::printf("sort15 %.4f\n", rosterSort());
+    std::printf("roster15-list %.4f\n", rosterThroughList());
     emptyShowing();
     historyMemory(10000);
     ui::destroyWindows();
@@ -673,7 +706,8 @@ int main(int argc, char *argv[])
         return soak(argc > 2 ? std::atoi(argv[2]) : 5000);
     if (mode == "pictures" && argc > 2)
         return pictures(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: uibench startup|empty|lists [--tell-shown]|interact|soak [N]|"
-                         "pictures DIR\n");
+    std::fprintf(stderr,
+                 "usage: uibench startup|empty|lists [--tell-shown]|interact|soak [N]|"
+                 "pictures DIR\n");
     return 2;
 }

@@ -120,5 +120,6 @@ interact() { awk -v name="$2" '$1 == name { print $2 }' "$1"; }
         echo "roster, club shown before, $name|$(interact "$file" roster15)|$floor"
         echo "roster, first showing (creates it), $name|$(interact "$file" roster15-first)|-"
         echo "roster sorted by a heading, $name|$(interact "$file" sort15)|-"
+        echo "roster refilled through its club list, $name|$(interact "$file" roster15-list)|-"
     done
 } | awk -F'|' -f "$root/scripts/benchtable.awk" "$root/bench/budgets.tsv" -

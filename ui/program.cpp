@@ -4,12 +4,15 @@
 #include "ui/rosterdov.h"
 #include "ui/toolkit/appicon.h"
 #include "ui/toolkit/contextmenukey.h"
+#include "ui/toolkit/placebeside.h"
 #include "ui/toolkit/qttranslation.h"
 #include "ui/toolkit/screenfit.h"
+#include "ui/toolkit/wincombobox.h"
 #include "ui/toolkit/windowpicture.h"
 #include "ui/toolkit/winstyle.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPointer>
 #include <QSessionManager>
 
@@ -18,12 +21,13 @@ namespace quindle::ui {
 namespace {
 
 // The two windows know each other only through here: the roster, once made, follows the lineup
-// window's player table and player slots, and hands it the players picked in it.
+// window's player table, player slots and club, and hands it the players picked in it.
 void tieWindows(TForm1 *lineup, TForm2 *roster)
 {
+    // The club shown stays, whether the button or the roster's own list chose it.
     QObject::connect(lineup, &TForm1::playerTableReplaced, roster, [roster] {
         if (roster->isVisible())
-            roster->FormShow();
+            roster->showClub(roster->club(), TForm2::Sort::FileOrder);
     });
     QObject::connect(lineup, &TForm1::lineupPlayersChanged, roster, [roster] {
         if (roster->isVisible())
@@ -34,16 +38,39 @@ void tieWindows(TForm1 *lineup, TForm2 *roster)
     roster->setLineupPlayers([lineup = QPointer<TForm1>(lineup)] {
         return lineup ? lineup->playerTexts() : PlayerSlotTexts {};
     });
+    // The club choice marks the lineup's players again (lineupPlayersChanged()), and with them
+    // the roster's opponent rows.
+    roster->setLineupClub([lineup = QPointer<TForm1>(lineup)] {
+        return lineup ? lineup->ComboBox(156)->text() : QString();
+    });
 }
+
+// Whether the windows are kept whole in view (fitToScreens()).
+bool fitted = false;
 
 // The roster window (rosterWindow()), tied to the lineup window when it is made.
 TForm2 &tiedRosterWindow()
 {
     const bool made = Form2 != nullptr;
     TForm2 &roster = rosterWindow();
-    if (!made)
+    if (!made) {
         tieWindows(Form1, &roster);
+        if (fitted)
+            keepInView(&roster);
+    }
     return roster;
+}
+
+// The lineup window's player slots, the boxes that hold each player list: what a roster row is
+// dropped onto.
+QList<QWidget *> playerSlots(const TForm1 &lineup)
+{
+    QList<QWidget *> boxes;
+    for (WinComboBox *list : lineup.playerLists()) {
+        auto *box = qobject_cast<QGroupBox *>(list->parentWidget());
+        boxes.append(box != nullptr ? static_cast<QWidget *>(box) : list);
+    }
+    return boxes;
 }
 
 } // namespace
@@ -66,6 +93,8 @@ void createWindows(RosterWindow roster)
     // The team-roster button shows the club's roster, making the window the first time.
     QObject::connect(Form1, &TForm1::rosterAsked, Form1, [] {
         TForm2 &roster = tiedRosterWindow();
+        if (fitted && !roster.isVisible())
+            placeBeside(&roster, Form1, playerSlots(*Form1));
         roster.show();
         roster.raise();
         roster.activateWindow();
@@ -90,8 +119,17 @@ void createWindows(RosterWindow roster)
 #endif
 }
 
+void fitToScreens()
+{
+    fitted = true;
+    keepInView(Form1);
+    if (Form2 != nullptr)
+        keepInView(Form2);
+}
+
 void destroyWindows()
 {
+    fitted = false;
     delete Form2;
     Form2 = nullptr;
     delete Form1;
@@ -103,7 +141,7 @@ int runProgram(QApplication &app)
     app.setWindowIcon(appIcon());
     createWindows(RosterWindow::OnFirstUse);
     // The lineup window is the main window: closing it ends the program, roster window and all.
-    keepInView(Form1);
+    fitToScreens();
     Form1->show();
     mapWindowPicture(Form1);
     const int result = app.exec();

@@ -25,14 +25,20 @@ enum class RosterWindow { WithLineup, OnFirstUse };
 // OnFirstUse, the roster window, hidden. Sets Form1, and Form2 when it makes the roster window.
 void createWindows(RosterWindow roster = RosterWindow::WithLineup);
 
+// From now on the windows are kept whole in view on their screens (ui/toolkit/screenfit.h): the
+// lineup window, and the roster window, which opens, each time it goes from hidden to visible,
+// beside the lineup window and over none of its player slots where the work area has room
+// (ui/toolkit/placebeside.h), and where the system puts it otherwise. Until destroyWindows().
+void fitToScreens();
+
 // Deletes the windows, the roster window (where it was made) first, and clears Form1 and Form2.
 void destroyWindows();
 
-// The whole program on `app`: the icon, the lineup window shown (its picture's memory mapped at
-// once, see ui/toolkit/windowpicture.h), the roster window made on first use, the event loop
-// until the lineup window closes. Returns the event loop's exit code. The windows are left to
-// the end of the process, except in the sanitizer build (QUINDLE_FREE_AT_EXIT), where they are
-// deleted so that a leak check sees everything freed; the tests delete them with
+// The whole program on `app`: the icon, the windows fitted to the screens, the lineup window shown
+// (its picture's memory mapped at once, see ui/toolkit/windowpicture.h), the roster window made on
+// first use, the event loop until the lineup window closes. Returns the event loop's exit code. The
+// windows are left to the end of the process, except in the sanitizer build (QUINDLE_FREE_AT_EXIT),
+// where they are deleted so that a leak check sees everything freed; the tests delete them with
 // destroyWindows().
 int runProgram(QApplication &app);
 

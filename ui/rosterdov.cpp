@@ -7,6 +7,7 @@
 #include "ui/toolkit/cachedcelldelegate.h"
 #include "ui/toolkit/errorbox.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/wincombobox.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -16,9 +17,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace quindle;
 
@@ -81,6 +84,8 @@ TForm2::TForm2(QWidget *parent)
     connect(StringGrid1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { pickRow(index.row()); });
 
+    createClubList();
+
     ui::guarded([this] { FormCreate(); });
 }
 
@@ -94,6 +99,9 @@ void TForm2::FormCreate()
         StringGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(heading->text()));
         heading->setBackground(palette().button());
         heading->setFlags(Qt::ItemIsEnabled);
+        // The keys are told only to a screen reader: the heading looks as designed.
+        heading->setData(Qt::AccessibleDescriptionRole,
+                         QStringLiteral("сортировка: щелчок, Пробел или Enter"));
     }
     // The selection starts in the first player row; the heading row is never selected.
     StringGrid1->setCurrentCell(1, 0);
@@ -101,30 +109,30 @@ void TForm2::FormCreate()
 
 void TForm2::FormShow()
 {
-    setWindowTitle(QStringLiteral("ростер ") + teamname2);
+    showClub(teamname2, Sort::FileOrder);
+}
+
+void TForm2::showClub(const QString &club, Sort sort)
+{
+    setWindowTitle(QStringLiteral("ростер ") + club);
+    m_club = club;
+    if (ClubList->text() != club)
+        ClubList->setText(club);
     const PlayerTable &table = playerTable();
-    const std::string club = teamname2.toStdString();
+    const std::string code = club.toStdString();
     m_shown.clear();
-    m_order.clear();
-    if (m_sortColumn >= 0) {
+    // An empty club text shows nobody rather than the table's free entries.
+    for (int i = 1; i <= kMaxPlayers && int(m_shown.size()) < kRows - 1 && !code.empty(); ++i) {
+        if (table.plteam[i] == code)
+            m_shown.push_back(i);
+    }
+    if (sort == Sort::FileOrder && m_sortColumn >= 0) {
         m_sortColumn = -1;
         setHeadings();
     }
-    int j = 1;
-    // An empty club text shows nobody rather than the table's free entries.
-    for (int i = 1; i <= kMaxPlayers && j < kRows && !club.empty(); ++i) {
-        if (table.plteam[i] != club)
-            continue;
-        fillRow(j, i);
-        m_shown.push_back(i);
-        m_order.push_back(i);
-        ++j;
-    }
-    // Rows an earlier, larger club filled are emptied, so no stale player stays on screen.
-    for (; j < kRows; ++j)
-        for (int column = 0; column < kColumns; ++column)
-            StringGrid1->item(j, column)->setText(QString());
-    showLineupPlayers();
+    // A new club has nobody in the rows yet: the selected cell stays where it is.
+    m_order.clear();
+    showOrder(sortedOrder());
 }
 
 int TForm2::entryOfRow(int row) const
@@ -134,25 +142,35 @@ int TForm2::entryOfRow(int row) const
 
 void TForm2::showLineupPlayers()
 {
-    if (!m_lineupPlayers)
+    if (!m_lineupPlayers && !m_lineupClub)
         return;
-    const PlayerSlotTexts texts = m_lineupPlayers();
+    const bool opponent = showsOpponent();
+    const PlayerSlotTexts texts
+        = m_lineupPlayers && !opponent ? m_lineupPlayers() : PlayerSlotTexts {};
+    const QString opponentNote = QStringLiteral("игрок %1 — соперник").arg(m_club);
     for (int row = 1; row < kRows; ++row) {
         const int entry = entryOfRow(row);
-        const QString note = entry == 0
-            ? QString()
+        const QString note = entry == 0 ? QString()
+            : opponent
+            ? opponentNote
             : QString::fromStdString(lineupNote(texts, playerItem(playerTable(), entry)));
         QTableWidgetItem *name = StringGrid1->item(row, 0);
         if (name->toolTip() == note)
             continue;
         // Cleared roles are left without data, so that an unmarked row paints as one never marked.
         const QVariant told = note.isEmpty() ? QVariant() : QVariant(note);
-        for (int column = 0; column < kColumns; ++column) {
-            QTableWidgetItem *cell = StringGrid1->item(row, column);
-            cell->setData(Qt::ToolTipRole, told);
-            cell->setData(Qt::AccessibleDescriptionRole, told);
+        {
+            // Neither role is painted, and both are read when asked for: the view need not hear
+            // of 30 changes a row, which would cost a whole club's refill a third of its time.
+            const QSignalBlocker quiet(StringGrid1->model());
+            for (int column = 0; column < kColumns; ++column) {
+                QTableWidgetItem *cell = StringGrid1->item(row, column);
+                cell->setData(Qt::ToolTipRole, told);
+                cell->setData(Qt::AccessibleDescriptionRole, told);
+            }
         }
-        name->setData(Qt::DecorationRole, note.isEmpty() ? QVariant() : QVariant(inLineupIcon()));
+        const bool ticked = !note.isEmpty() && !opponent;
+        name->setData(Qt::DecorationRole, ticked ? QVariant(inLineupIcon()) : QVariant());
     }
 }
 
@@ -173,6 +191,8 @@ QIcon TForm2::inLineupIcon()
 
 void TForm2::pickRow(int row)
 {
+    if (refusePick(row))
+        return;
     if (const int entry = entryOfRow(row); entry != 0)
         emit playerPicked(QString::fromStdString(playerItem(playerTable(), entry)));
 }
@@ -185,7 +205,7 @@ void TForm2::setLineupPlayers(std::function<PlayerSlotTexts()> players)
 void TForm2::startDrag(int row)
 {
     const int entry = entryOfRow(row);
-    if (entry == 0)
+    if (entry == 0 || showsOpponent())
         return;
     auto *data = new QMimeData;
     data->setData(kPlayerMimeType, QByteArray::fromStdString(playerItem(playerTable(), entry)));
@@ -225,7 +245,18 @@ void TForm2::sortByColumn(int column)
     else
         m_sortOrder = rating ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
+    setHeadings();
+    showOrder(sortedOrder());
+}
 
+std::vector<int> TForm2::sortedOrder() const
+{
+    // Stable from file order, so that ties keep it whichever way the column runs.
+    std::vector<int> order = m_shown;
+    const int column = m_sortColumn;
+    if (column < 0)
+        return order;
+    const bool rating = column >= kFirstRatingColumn;
     const PlayerTable &table = playerTable();
     // -1, 0 or 1 as entry a comes before, ties with or comes after entry b from A or the lowest.
     auto compare = [&](int a, int b) {
@@ -237,20 +268,29 @@ void TForm2::sortByColumn(int column)
         return m_names.compare(QString::fromStdString(texts[a]), QString::fromStdString(texts[b]));
     };
     const int direction = m_sortOrder == Qt::AscendingOrder ? 1 : -1;
-    // Stable from file order, so that ties keep it whichever way the column runs.
-    std::vector<int> order = m_shown;
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return direction * compare(a, b) < 0; });
-    for (std::size_t row = 0; row < order.size(); ++row)
-        fillRow(static_cast<int>(row) + 1, order[row]);
-    setHeadings();
+    return order;
+}
+
+void TForm2::showOrder(std::vector<int> order)
+{
+    int row = 1;
+    for (const int entry : order)
+        fillRow(row++, entry);
+    // Rows an earlier, larger club filled are emptied, so no stale player stays on screen.
+    for (; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            StringGrid1->item(row, column)->setText(QString());
 
     // The selected cell stays with its player.
     const int current = StringGrid1->currentRow();
     if (current >= 1 && current <= static_cast<int>(m_order.size())) {
         const int entry = m_order[std::size_t(current - 1)];
-        const int moved = int(std::find(order.begin(), order.end(), entry) - order.begin());
-        StringGrid1->setCurrentCell(moved + 1, StringGrid1->currentColumn());
+        const auto found = std::find(order.begin(), order.end(), entry);
+        if (found != order.end())
+            StringGrid1->setCurrentCell(int(found - order.begin()) + 1,
+                                        StringGrid1->currentColumn());
     }
     m_order = std::move(order);
     showLineupPlayers();
@@ -267,7 +307,13 @@ bool TForm2::gridEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (watched == StringGrid1 && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        // On a heading, Space and Enter sort as a click does; on a player's row Enter picks.
+        if (StringGrid1->currentRow() == 0 && (enter || key == Qt::Key_Space)) {
+            sortByColumn(StringGrid1->currentColumn());
+            return true;
+        }
+        if (!enter)
             return false;
         pickRow(StringGrid1->currentRow());
         return true;
@@ -281,8 +327,11 @@ bool TForm2::gridEvent(QObject *watched, QEvent *event)
     const QModelIndex at = StringGrid1->indexAt(pos);
     // A player's row dragged as far as a drag starts from.
     if (type == QEvent::MouseButtonPress) {
+        // An opponent's row is no player to drag: the press selects, as on an empty row.
         m_pressedRow
-            = mouse->button() == Qt::LeftButton && entryOfRow(at.row()) != 0 ? at.row() : -1;
+            = mouse->button() == Qt::LeftButton && entryOfRow(at.row()) != 0 && !showsOpponent()
+            ? at.row()
+            : -1;
         m_pressedAt = pos;
     } else if (type == QEvent::MouseMove) {
         if (m_pressedRow < 0 || !(mouse->buttons() & Qt::LeftButton)
@@ -294,6 +343,8 @@ bool TForm2::gridEvent(QObject *watched, QEvent *event)
         return true;
     } else if (type == QEvent::MouseButtonRelease) {
         m_pressedRow = -1;
+        if (m_refusedRow >= 0)
+            showRefusal(std::exchange(m_refusedRow, -1));
     }
     // A click on a heading sorts, as a header does, and moves neither the selection nor the
     // current cell. The second click of a double click counts as a click of its own.

@@ -4,9 +4,13 @@
 
 #include "ui/toolkit/wincombobox.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
@@ -64,6 +68,13 @@ private slots:
     void sortsByTheColumn();
     void headingClicksSortAndShowingAgainRestoresFileOrder();
     void madeOnFirstUseShowsAsOneMadeWithTheLineup();
+    void clubListShowsAnotherClub_data();
+    void clubListShowsAnotherClub();
+    void clubListKeepsTheSort();
+    void clubListIsReachedFromTheGrid();
+    void clubListsClubStaysAsTheTableIsReplaced();
+    void keysOnAHeadingSort_data();
+    void keysOnAHeadingSort();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -314,6 +325,169 @@ void RosterTest::headingClicksSortAndShowingAgainRestoresFileOrder()
              QStringList({ "игрок", "пзц", "пас", "дрб", "1х", "2х", "3х", "отб", "блк", "пдб",
                            "скр", "внс", "мщн", "фрм", "мрл" }));
     QCOMPARE(roster().sortColumn(), -1);
+}
+
+void RosterTest::clubListShowsAnotherClub_data()
+{
+    QTest::addColumn<QString>("keys"); // typed into the list, or "Down" to step to the next club
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QStringList>("names"); // rows 1 to 15
+    QStringList bos;
+    for (int n = 1; n <= 15; ++n)
+        bos.append(QStringLiteral("BOS%1").arg(n));
+    QTest::newRow("chosen: the next club") << QStringLiteral("Down") << "BOS" << bos;
+    QTest::newRow("typed") << QStringLiteral("CHI") << "CHI" << QStringList { "Other" };
+    QTest::newRow("completed") << QStringLiteral("B") << "BOS" << bos;
+    // Completion keeps the letters typed; the table's codes are compared exactly.
+    QTest::newRow("completed, small letters") << QStringLiteral("d") << "dAL" << QStringList {};
+    QTest::newRow("typed in full, completed on the way")
+        << QStringLiteral("SAS") << "SAS"
+        << QStringList { "Young", "adams", "Baker", "Carter", "Ash" };
+    QTest::newRow("a code with no players") << QStringLiteral("LAL") << "LAL" << QStringList {};
+    QTest::newRow("no code at all") << QStringLiteral("x") << "x" << QStringList {};
+    QTest::newRow("the placeholder")
+        << QStringLiteral("выбрать команду") << "выбрать команду" << QStringList {};
+}
+
+// The roster's own list shows any club at once, by the rules the showing follows, and the lineup
+// window keeps every value, its club and teamname2.
+void RosterTest::clubListShowsAnotherClub()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, club);
+    QFETCH(QStringList, names);
+    ErrorBoxWatcher boxes;
+    pressRoster("ATL");
+    const quindle::SheetValues lineup = form().sheetValues();
+    quindle::ui::WinComboBox *list = roster().ClubList;
+    QCOMPARE(list->text(), QStringLiteral("ATL"));
+    if (keys == "Down") {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+    } else {
+        typeInto(list, keys);
+    }
+    QCOMPARE(list->text(), club);
+    QCOMPARE(roster().windowTitle(), QStringLiteral("ростер ") + club);
+    QCOMPARE(roster().club(), club);
+    for (int row = 1; row <= 15; ++row)
+        QCOMPARE(cell(row, 0), names.value(row - 1));
+    if (club == "CHI")
+        QCOMPARE(rowTexts(1),
+                 QStringList({ "Other", "PG", "50", "51", "52", "53", "54", "55", "56", "57", "58",
+                               "59", "60", "61", "62" }));
+    QVERIFY(form().sheetValues() == lineup);
+    QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("ATL"));
+    QCOMPARE(teamname2, QStringLiteral("ATL"));
+    QVERIFY(boxes.texts.isEmpty());
+
+    // The button while the window is open leaves the list's club; shown again, the button's.
+    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    QCOMPARE(roster().windowTitle(), QStringLiteral("ростер ") + club);
+    QCOMPARE(list->text(), club);
+    roster().close();
+    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    QCOMPARE(roster().windowTitle(), QStringLiteral("ростер ATL"));
+    QCOMPARE(list->text(), QStringLiteral("ATL"));
+    QCOMPARE(cell(1, 0), QStringLiteral("ATL1"));
+}
+
+void RosterTest::clubListKeepsTheSort()
+{
+    pressRoster("BOS");
+    roster().sortByColumn(0);
+    roster().sortByColumn(0); // Я first
+    QCOMPARE(cell(1, 0), QStringLiteral("BOS9"));
+    typeInto(roster().ClubList, "SAS");
+    QCOMPARE(cell(0, 0), QStringLiteral("игрок ▼"));
+    QCOMPARE(QStringList({ cell(1, 0), cell(2, 0), cell(3, 0), cell(4, 0), cell(5, 0) }),
+             QStringList({ "Young", "Carter", "Baker", "Ash", "adams" }));
+    QCOMPARE(cell(6, 0), QString());
+    // The first 15 of the file are the ones sorted, not the last of 16 that would sort first.
+    roster().sortByColumn(2); // pass, highest first: BOS16 would lead
+    typeInto(roster().ClubList, "BOS");
+    QCOMPARE(cell(0, 2), QStringLiteral("пас ▼"));
+    QCOMPARE(cell(1, 0), QStringLiteral("BOS15"));
+    QCOMPARE(cell(15, 0), QStringLiteral("BOS1"));
+}
+
+void RosterTest::clubListIsReachedFromTheGrid()
+{
+    pressRoster("ATL");
+    roster().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&roster()));
+    quindle::ui::WinComboBox *list = roster().ClubList;
+    QCOMPARE(list->accessibleName(), QStringLiteral("команда ростера"));
+    // In the free area below the grid, inside the window.
+    QVERIFY(list->geometry().top() > roster().StringGrid1->geometry().bottom());
+    QVERIFY(roster().rect().contains(list->geometry()));
+    roster().StringGrid1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(roster().StringGrid1, Qt::Key_Tab);
+    QTRY_VERIFY(list->hasFocus());
+    typeInto(list, "BOS");
+    QCOMPARE(cell(1, 0), QStringLiteral("BOS1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY(roster().StringGrid1->hasFocus());
+}
+
+// The game's folder changed while the roster shows a club chosen in its own list: the same club,
+// from the new table.
+void RosterTest::clubListsClubStaysAsTheTableIsReplaced()
+{
+    pressRoster("ATL");
+    typeInto(roster().ClubList, "BOS");
+    QTemporaryDir game;
+    QFile database(QDir(game.path()).filePath("bazaplayers.dbm"));
+    QVERIFY(database.open(QIODevice::WriteOnly));
+    database.write(row("Newcomer", "BOS", "C") + row("Fresh", "ATL", "PG"));
+    database.close();
+    form().moveToFolder(game.path());
+    QCOMPARE(roster().windowTitle(), QStringLiteral("ростер BOS"));
+    QCOMPARE(roster().ClubList->text(), QStringLiteral("BOS"));
+    QCOMPARE(cell(1, 0), QStringLiteral("Newcomer"));
+    QCOMPARE(cell(2, 0), QString());
+    QCOMPARE(teamname2, QStringLiteral("ATL"));
+    // Out of the folder, which Windows removes only then.
+    quindle::port::enterFolder(folder->path(QStringLiteral(".")).toStdString());
+}
+
+void RosterTest::keysOnAHeadingSort_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+}
+
+// A heading reached with the arrow keys sorts by its key as by a click, and a screen reader is
+// told so; on a player's row the key sorts nothing.
+void RosterTest::keysOnAHeadingSort()
+{
+    QFETCH(Qt::Key, key);
+    QAccessible::setActive(true);
+    pressRoster("SAS");
+    QTableWidget *grid = roster().StringGrid1;
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, key);
+    QCOMPARE(roster().sortColumn(), -1);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->currentRow(), 0);
+    QTest::keyClick(grid, key);
+    QCOMPARE(cell(0, 3), QStringLiteral("дрб ▼"));
+    QCOMPARE(QStringList({ cell(1, 0), cell(2, 0) }), QStringList({ "adams", "Young" }));
+    QTest::keyClick(grid, key); // again: reversed, as a second click
+    QCOMPARE(cell(0, 3), QStringLiteral("дрб ▲"));
+    QCOMPARE(cell(1, 0), QStringLiteral("Carter"));
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 3);
+    QAccessibleTableInterface *table
+        = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    for (const int column : { 0, 3, 14 })
+        QCOMPARE(table->cellAt(0, column)->text(QAccessible::Description),
+                 QStringLiteral("сортировка: щелчок, Пробел или Enter"));
+    QCOMPARE(table->cellAt(1, 3)->text(QAccessible::Description), QString());
 }
 
 QTEST_MAIN(RosterTest)

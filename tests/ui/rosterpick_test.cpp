@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <map>
@@ -57,6 +59,8 @@ private slots:
     void aRowDraggedGoesOntoAnyPlayerSlot();
     void theRosterTellsWhoIsInTheLineup();
     void rowsOfOtherPlayersLookAsBefore();
+    void opponentRowsAreNotPicked_data();
+    void opponentRowsAreNotPicked();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -87,6 +91,29 @@ private:
                 return row;
         return -1;
     }
+    // Picks the row `player` by double click, Enter or a drag begun, as `how` says; true when a
+    // drag was started.
+    bool pick(const QString &how, const QString &player)
+    {
+        const int row = rowOf(player);
+        if (how == "Enter") {
+            grid()->setCurrentCell(row, 3);
+            QTest::keyClick(grid(), Qt::Key_Return);
+        } else if (how == "double click") {
+            doubleClickRow(row);
+        } else {
+            delete grid()->findChild<QDrag *>(); // one an earlier drag left
+            const QPoint from = rowCentre(row);
+            QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 0),
+                             grid()->viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(grid()->viewport(), &move);
+            QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, from + QPoint(30, 0));
+            return grid()->findChild<QDrag *>() != nullptr;
+        }
+        return false;
+    }
     // Every row's name with what its cells tell, for the rows that tell anything; a cell that
     // tells otherwise than the row's name cell, or a reader told otherwise, is shown as well.
     Told told()
@@ -103,8 +130,8 @@ private:
                 if (tip != name->toolTip() || read != tip)
                     note += QStringLiteral(" / column %1: %2, read %3").arg(column).arg(tip, read);
             }
-            // The tick in the name cell, exactly where the row tells.
-            if (name->icon().isNull() != name->toolTip().isEmpty())
+            // The tick in the name cell, exactly where the row tells where in the lineup.
+            if (name->icon().isNull() == name->toolTip().startsWith(QStringLiteral("в составе")))
                 note += " / tick: " + QString(name->icon().isNull() ? "none" : "shown");
             if (!note.isEmpty())
                 found[name->text()] = note;
@@ -179,7 +206,8 @@ void RosterPickTest::marksFollowAPick()
     QVERIFY(slot("G1")->isMarked() && slot("G2")->isMarked());
     QCOMPARE(slot("G2")->toolTip(), "также: G1");
 
-    // The roster showing another club than the lineup's: its player is stale in the slot.
+    // The roster showing another club than the lineup's: its player is the opponent's, and the
+    // slot is left as it was (the refusals: opponentRowsAreNotPicked).
     roster().close();
     typeInto(form().ComboBox(156), "BOS");
     QTest::mouseClick(form().Button1, Qt::LeftButton);
@@ -188,10 +216,9 @@ void RosterPickTest::marksFollowAPick()
     focusSlot(slot("F2"));
     roster().activateWindow();
     doubleClickRow(rowOf("Dan"));
-    QCOMPARE(slot("F2")->text(), "Dan (PF)");
-    QVERIFY(slot("F2")->isStale());
-    QCOMPARE(slot("F2")->toolTip(), "нет в клубе ATL — теперь в BOS");
-    QCOMPARE(slot("F2")->itemIndex(), -1);
+    QCOMPARE(slot("F2")->text(), "");
+    QVERIFY(!slot("F2")->isStale());
+    QCOMPARE(told(), (Told { { "Dan", "игрок BOS — соперник" } }));
 }
 
 void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
@@ -263,8 +290,13 @@ void RosterPickTest::theRosterTellsWhoIsInTheLineup()
     typeInto(slot("резерв 4"), "B");
     typeInto(slot("F1"), "x");
     QCOMPARE(told(), (Told { { "Ann", "в составе: G1" }, { "Bob", "в составе: резерв 4" } }));
-    // A club choice empties the slots.
+    // A club choice empties the slots, and makes the club the roster shows the opponent's.
     typeInto(form().ComboBox(156), "BOS");
+    QCOMPARE(told(),
+             (Told { { "Ann", "игрок ATL — соперник" },
+                     { "Bob", "игрок ATL — соперник" },
+                     { "Cy", "игрок ATL — соперник" } }));
+    typeInto(form().ComboBox(156), "ATL");
     QCOMPARE(told(), Told {});
 }
 
@@ -287,6 +319,51 @@ void RosterPickTest::rowsOfOtherPlayersLookAsBefore()
     typeInto(slot("G2"), "C");
     const QImage back = grid()->viewport()->grab().toImage();
     QCOMPARE(rowPixels(back, rowOf("Bob")), rowPixels(before, rowOf("Bob")));
+}
+
+void RosterPickTest::opponentRowsAreNotPicked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("drag") << "drag";
+}
+
+// The roster showing another club through its own list: the opponent's rows say so and go
+// nowhere; the lineup's own club chosen there again, they are picked as before.
+void RosterPickTest::opponentRowsAreNotPicked()
+{
+    QFETCH(QString, how);
+    typeInto(slot("C"), "B");
+    focusSlot(slot("резерв 2"));
+    const quindle::SheetValues before = form().sheetValues();
+    ErrorBoxWatcher boxes;
+    QSignalSpy picked(&roster(), &TForm2::playerPicked);
+    roster().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&roster()));
+    typeInto(roster().ClubList, "BOS");
+    QCOMPARE(grid()->item(1, 0)->text(), "Dan");
+    QCOMPARE(told(), (Told { { "Dan", "игрок BOS — соперник" } }));
+
+    QVERIFY(!pick(how, "Dan"));
+    QCOMPARE(picked.count(), 0);
+    QVERIFY(form().sheetValues() == before);
+    QCOMPARE(QApplication::activeWindow(), &roster());
+    if (how != "drag")
+        QTRY_COMPARE(QToolTip::text(), "игрок BOS — соперник");
+    QVERIFY(boxes.texts.isEmpty());
+
+    // Back to the lineup's club: ticked where it stands, and picked again.
+    typeInto(roster().ClubList, "ATL");
+    QCOMPARE(told(), (Told { { "Bob", "в составе: C" } }));
+    const bool dragged = pick(how, "Cy");
+    if (how == "drag") {
+        QVERIFY(dragged);
+    } else {
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(slot("резерв 2")->text(), "Cy (SF)");
+    }
+    QVERIFY(boxes.texts.isEmpty());
 }
 
 QTEST_MAIN(RosterPickTest)

@@ -153,11 +153,7 @@ private:
         if (screen == nullptr)
             return;
         const QRect available = screen->availableGeometry();
-        const QMarginsF framePixels = screenScales->framePixels(m_window, screen);
-        const qreal ratio = screen->devicePixelRatio();
-        const QMargins frame(
-            std::ceil(framePixels.left() / ratio), std::ceil(framePixels.top() / ratio),
-            std::ceil(framePixels.right() / ratio), std::ceil(framePixels.bottom() / ratio));
+        const QMargins frame = windowFrame(m_window);
         const QSize room = available.marginsRemoved(frame).size();
         QSize size = m_designed;
         if (size.width() > room.width() || size.height() > room.height()) {
@@ -171,6 +167,9 @@ private:
         }
         if (size != m_window->size())
             m_window->resize(size);
+        // A window the system is still to place is placed by it, in the work area.
+        if (!m_window->testAttribute(Qt::WA_Moved) && !m_window->isVisible())
+            return;
         // The frame inside the work area; the designed place where it is.
         const QRect frameRect(m_window->pos(), size.grownBy(frame));
         QPoint place = frameRect.topLeft();
@@ -222,6 +221,20 @@ void keepInView(QWidget *window)
     if (screenScales == nullptr)
         screenScales = new ScreenScales(window->size());
     new WindowFit(window);
+}
+
+QMargins windowFrame(const QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (screen == nullptr)
+        return kFrameEstimate;
+    const QMarginsF framePixels = screenScales != nullptr
+        ? screenScales->framePixels(window, screen)
+        : QMarginsF(kFrameEstimate) * screen->devicePixelRatio();
+    const qreal ratio = screen->devicePixelRatio();
+    return QMargins(std::ceil(framePixels.left() / ratio), std::ceil(framePixels.top() / ratio),
+                    std::ceil(framePixels.right() / ratio),
+                    std::ceil(framePixels.bottom() / ratio));
 }
 
 bool scrollsItsContent(const QWidget *window)

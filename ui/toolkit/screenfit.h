@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QWidget;
 
 namespace quindle::ui {
@@ -19,6 +21,10 @@ namespace quindle::ui {
 // own. It follows screens as they come, go and change, and the window follows the screen it is
 // moved to.
 void keepInView(QWidget *window);
+
+// The frame `window` has around its client area on its screen, in the window's own pixels: the
+// system's once the window is framed, an estimate (a title bar and a border) before.
+QMargins windowFrame(const QWidget *window);
 
 // The window's content in a scroll area, as on a screen too small for it at 100%; for tests.
 bool scrollsItsContent(const QWidget *window);
