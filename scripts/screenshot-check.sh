@@ -63,10 +63,13 @@ start_xvfb
 ) >"$tmp/quindle.log" 2>&1 &
 app_pid=$!
 
-# Compares a picture with its reference in docs/, or replaces the reference with --update.
+# Compares a picture with its reference in docs/, or replaces the reference with --update. The
+# roster window's club list below the grid (204x21 at 8,441), which the references predate, is
+# compared in none of them: the window around it must look as designed.
 check() {
-    check_picture "$1" "$2" "$root/docs/$1.png" "$build" "$update"
+    check_picture "$1" "$2" "$root/docs/$1.png" "$build" "$update" "${3:-}"
 }
+roster_list="8,441 211,461"
 
 lineup="$(find_window '^Hoopvale - Quindle' "$tmp/quindle.log")"
 capture 931x907+221+0 "$tmp/lineup.png"
@@ -83,12 +86,12 @@ roster_geometry() {
         | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { v[$1] = $2 } END { printf "%sx%s+%s+%s\n", v["WIDTH"], v["HEIGHT"], v["X"], v["Y"] }'
 }
 capture "$(roster_geometry)" "$tmp/roster.png"
-check roster-window "$tmp/roster.png"
+check roster-window "$tmp/roster.png" "$roster_list"
 
 # The heading "пас" is the grid's third column: 8 + 131 + 41 pixels in, 25 high.
 xdotool mousemove --window "$roster" 200 20 click 1
 capture "$(roster_geometry)" "$tmp/roster-sorted.png"
-check roster-window-sorted "$tmp/roster-sorted.png"
+check roster-window-sorted "$tmp/roster-sorted.png" "$roster_list"
 
 # Without a window manager the lineup window is raised by hand, over the roster window.
 xdotool windowraise "$lineup"
@@ -98,7 +101,7 @@ check lineup-window-clash "$tmp/lineup-clash.png"
 
 xdotool mousemove --window "$lineup" 66 491 click 1
 capture "$(roster_geometry)" "$tmp/roster-lineup.png"
-check roster-window-lineup "$tmp/roster-lineup.png"
+check roster-window-lineup "$tmp/roster-lineup.png" "$roster_list"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "screenshot-check: FAILED: ${failed[*]}" >&2

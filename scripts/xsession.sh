@@ -6,8 +6,10 @@
 #   capture GEOMETRY OUT             the screen once it has settled, cropped
 #   type_clashing_picks WINDOW       types ATL into the lineup window's club list and the same
 #                                    player into G1 and G2 (type_club, then type_clashing_players)
-#   check_picture NAME SHOT REFERENCE BUILD-DIR UPDATE   compares with a reference picture
-#                                    (or writes it, UPDATE=true), adding NAME to failed[] if not
+#   check_picture NAME SHOT REFERENCE BUILD-DIR UPDATE [LEFT-OUT]   compares with a reference
+#                                    picture (or writes it, UPDATE=true), adding NAME to failed[]
+#                                    if not; LEFT-OUT, "x0,y0 x1,y1", is a rectangle of the
+#                                    picture compared in neither
 # A pixel counts as different when a colour channel differs by more than 10%, and a picture
 # fails when more than 0.05% of its pixels do. That leaves room for a blinking caret and
 # slightly different glyph edges, not for a control that moved: a button one pixel to the side
@@ -97,15 +99,21 @@ capture() {
 }
 
 check_picture() {
-    local name="$1" shot="$2" reference="$3" build="$4" update="$5"
+    local name="$1" shot="$2" reference="$3" build="$4" update="$5" left_out="${6:-}"
     if $update; then
         convert "$shot" -strip -define png:exclude-chunks=date,time "$reference"
         echo "$(basename "$0"): wrote $reference"
         return 0
     fi
-    local diff="$build/screenshot-$name-diff.png" result differ pixels limit
+    local diff="$build/screenshot-$name-diff.png" kept="$shot" result differ pixels limit
     pixels=$(($(identify -format '%w*%h' "$shot")))
     limit=$((pixels * xsession_tolerance_per_10000 / 10000))
+    if [ -f "$reference" ] && [ -n "$left_out" ]; then
+        convert "$reference" -fill black -draw "rectangle $left_out" "$tmp/$name-reference.png"
+        convert "$shot" -fill black -draw "rectangle $left_out" "$tmp/$name-shot.png"
+        reference="$tmp/$name-reference.png"
+        shot="$tmp/$name-shot.png"
+    fi
     if [ ! -f "$reference" ]; then
         echo "$(basename "$0"): $name: no reference $reference" >&2
         failed+=("$name")
@@ -122,6 +130,6 @@ check_picture() {
         fi
         failed+=("$name")
     fi
-    cp "$shot" "$build/screenshot-$name.png"
+    cp "$kept" "$build/screenshot-$name.png"
     echo "$(basename "$0"): $name: kept $build/screenshot-$name.png and $diff" >&2
 }

@@ -1,6 +1,6 @@
-// The lineup window on common screens and scales: whole within the work area at the largest
-// scale from 100% up to the screen's own at which it fits, or scrolling where even 100% does
-// not fit; every control reachable; the window follows the screen it is moved to.
+// The lineup window on common screens and scales: whole within the work area at the screen's
+// own scale, or at the largest whole step below it at which it fits, or scrolling where even
+// 100% does not fit; every control reachable; the window follows the screen it is moved to.
 //
 // The screens are the offscreen platform's (offscreenscreens.h).
 
@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace uitest;
@@ -132,10 +133,18 @@ void ScreenFitTest::fitsEveryScreen()
     if (scrolls)
         QCOMPARE(ratio, std::min(natural, qreal(1)));
     if (!scrolls && ratio < natural - 1e-6) {
-        // As large as it fits: it fills the work area's height or width all but a little.
-        const qreal filled = std::max(form().frameGeometry().height() / qreal(available.height()),
-                                      form().frameGeometry().width() / qreal(available.width()));
-        QVERIFY2(filled > 0.9, qPrintable(QString::number(filled)));
+        // Smaller than the screen's own: a whole step, the largest at which it fits; the next
+        // one would not.
+        const qreal steps[] = { 1, 1.25, 1.5, 2 };
+        const auto step = std::find_if(std::begin(steps), std::end(steps),
+                                       [&](qreal s) { return std::abs(s - ratio) < 1e-6; });
+        QVERIFY2(step != std::end(steps), qPrintable(QString::number(ratio)));
+        if (step + 1 != std::end(steps) && *(step + 1) < natural) {
+            // The window with its frame at that step, in the pixels of the scale shown.
+            const QSizeF next = QSizeF(form().frameGeometry().size()) * (*(step + 1) / ratio);
+            QVERIFY2(next.height() > available.height() || next.width() > available.width(),
+                     qPrintable(QStringLiteral("%1 would fit").arg(*(step + 1))));
+        }
     }
     // Every control can be brought into view and lies within the window and the work area.
     auto *area = form().findChild<QScrollArea *>(QStringLiteral("ScrollArea"));

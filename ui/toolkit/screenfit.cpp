@@ -36,6 +36,21 @@ namespace {
 // border on every side, as large as common desktops draw them.
 const QMargins kFrameEstimate(8, 32, 8, 8);
 
+// The scales below a screen's own that a window is shrunk to: at a scale between these, such as
+// the 107% a 1920x1080 laptop at 125% would fit, box borders fall between device pixels and
+// break, and letters are clipped ("роль" reads "ролі").
+constexpr qreal kWholeSteps[] = { 1, 1.25, 1.5, 2 };
+
+// The largest whole step not above `most`, or 100%.
+qreal wholeStepWithin(qreal most)
+{
+    qreal step = 1;
+    for (const qreal s : kWholeSteps)
+        if (s <= most + 1e-6)
+            step = s;
+    return step;
+}
+
 // The scale of each screen: its own, as the system and QT_SCALE_FACTOR give it, or a smaller
 // one at which the window fits.
 class ScreenScales : public QObject
@@ -97,9 +112,10 @@ private:
                                                room.height() / m_designed.height())
                                       * 100)
             / 100;
-        // Never larger than the screen's own scale, nor smaller than 100% (the window scrolls
-        // there instead).
-        const qreal wanted = std::min(natural.ratio, std::max(qreal(1), fits));
+        // The screen's own scale where the window fits there; else the largest whole step at
+        // which it fits, and never smaller than 100% (the window scrolls there instead).
+        const qreal wanted
+            = natural.ratio <= std::max(qreal(1), fits) ? natural.ratio : wholeStepWithin(fits);
         if (std::abs(wanted - ratio) > 0.001) {
             const qreal factor = natural.subfactor * wanted / natural.ratio;
             // Qt takes a factor of 1 for none at all, and keeps the system's scale, until a

@@ -9,11 +9,12 @@ namespace quindle::ui {
 // Keeps `window`, a window laid out at a fixed size (its size now, in pixels at 100%), whole in
 // view on whichever screen it is on.
 //
-// On each screen the program is shown at the largest scale, from 100% up to the screen's own,
-// at which the window with its frame fits the screen's work area: a 1920x1080 laptop at 125% or
-// 150% shows it whole at 105 to 110%, a screen where it fits at the screen's scale shows it at
-// that scale, as before. Where it does not fit even at 100% (1366x768), the window takes the
-// work area and its content scrolls. The layout inside is the same at every scale.
+// On each screen the program is shown at the screen's own scale where the window with its frame
+// fits the screen's work area there; else at the largest whole step (100%, 125%, 150%, 200%)
+// below it at which it fits, since between those box borders break and letters are clipped: a
+// 1920x1080 laptop at 125% or 150% shows it whole at 100%. Where it does not fit even at 100%
+// (1366x768), the window takes the work area and its content scrolls. The layout inside is the
+// same at every scale.
 //
 // The scale is Qt's own per-screen scale factor (the one QT_SCREEN_SCALE_FACTORS sets): every
 // window of the program on that screen is drawn by Qt at that device pixel ratio, text and
