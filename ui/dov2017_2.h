@@ -168,6 +168,7 @@ protected:
     // picks that player.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // With unsaved changes, asks first (askToSaveChanges()).
     void closeEvent(QCloseEvent *event) override;
@@ -221,6 +222,8 @@ private:
     quindle::ui::WinComboBox *playerListAt(QPoint pos) const;
     // A roster row dragged over the window: true when the event is one, and answers it.
     bool takePlayerDrag(QDropEvent *event);
+    // Frames the player slot a dragged row would go into ("DropTarget"), or hides the frame.
+    void showDropTarget(quindle::ui::WinComboBox *slot);
 
     std::array<quindle::ui::WinComboBox *, quindle::kListFields + 1> m_comboBoxes {};
     std::array<quindle::ui::EditBox *, quindle::kTextFields + 1> m_edits {};
@@ -231,6 +234,7 @@ private:
     int m_labelCount = 0;
     // The player list that last had the focus.
     quindle::ui::WinComboBox *m_lastPlayerList = nullptr;
+    QWidget *m_dropTarget = nullptr;
     QMetaObject::Connection m_playerFocus;
     // The sheet as last saved or opened.
     quindle::SheetValues m_kept = quindle::SheetValues::designed();

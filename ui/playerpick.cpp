@@ -9,11 +9,42 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 
 #include <algorithm>
 
 using namespace quindle;
 using namespace quindle::ui;
+
+namespace {
+
+// A frame in the selection colour around the slot a dragged row would go into, over everything
+// and transparent to the pointer.
+class DropFrame : public QWidget
+{
+public:
+    explicit DropFrame(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("DropTarget"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kWidth));
+        painter.drawRect(QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0,
+                                                 -kWidth / 2.0));
+    }
+
+private:
+    static constexpr int kWidth = 2;
+};
+
+} // namespace
 
 void TForm1::followPlayerFocus()
 {
@@ -64,9 +95,30 @@ bool TForm1::takePlayerDrag(QDropEvent *event)
         event->ignore();
     else
         event->acceptProposedAction();
+    showDropTarget(event->type() == QEvent::Drop ? nullptr : slot);
     if (event->type() == QEvent::Drop && slot != nullptr)
         pickPlayer(QString::fromUtf8(data->data(kPlayerMimeType)), slot);
     return true;
+}
+
+void TForm1::showDropTarget(WinComboBox *slot)
+{
+    if (slot == nullptr) {
+        if (m_dropTarget != nullptr)
+            m_dropTarget->hide();
+        return;
+    }
+    if (m_dropTarget == nullptr)
+        m_dropTarget = new DropFrame(this);
+    const QRect box(slot->mapTo(this, QPoint(0, 0)), slot->size());
+    m_dropTarget->setGeometry(box.adjusted(-2, -2, 2, 2));
+    m_dropTarget->raise();
+    m_dropTarget->show();
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent *)
+{
+    showDropTarget(nullptr);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent *event)

@@ -239,7 +239,11 @@ void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
     QCOMPARE(grid()->item(row, 0)->text(), "Bob"); // the grid unchanged by the drag
 
     // Dropped as the window hands a drop out: the drag enters the widget under the pointer
-    // (whoever takes it) and moves and drops where it was taken.
+    // (whoever takes it) and moves and drops where it was taken. `framed`: where the frame
+    // showing the slot that takes the drop stood as the drag moved.
+    QRect framed;
+    const auto frame = [&] { return form().findChild<QWidget *>(QStringLiteral("DropTarget")); };
+    const auto boxIn = [&](QWidget *box) { return QRect(box->mapTo(&form(), QPoint()), box->size()); };
     const auto dropAt = [&](QWidget *over) {
         const QPoint at = over->mapTo(&form(), over->rect().center());
         QWidget *target = form().childAt(at);
@@ -251,6 +255,7 @@ void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
         QDragMoveEvent moved(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         moved.setAccepted(enter.isAccepted());
         QApplication::sendEvent(target, &moved);
+        framed = frame() && frame()->isVisible() ? frame()->geometry() : QRect();
         if (!moved.isAccepted())
             return false;
         QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -258,6 +263,8 @@ void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
         return drop.isAccepted();
     };
     QVERIFY(dropAt(slot("резерв 7")));
+    QVERIFY(framed.contains(boxIn(slot("резерв 7"))));
+    QVERIFY(!frame()->isVisible());
     QCOMPARE(slot("резерв 7")->text(), "Bob (C)");
     QTRY_COMPARE(QApplication::activeWindow(), &form());
     QCOMPARE(form().focusWidget(), slot("резерв 7"));
@@ -270,7 +277,19 @@ void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
     QVERIFY(slot("F1")->isMarked());
     // Nowhere else: not onto the court, nor onto another list.
     QVERIFY(!dropAt(form().Image1));
+    QCOMPARE(framed, QRect());
     QVERIFY(!dropAt(form().ComboBox(2)));
+    QCOMPARE(framed, QRect());
+    // A drag that leaves the window takes its frame along.
+    QVERIFY(dropAt(slot("G2")));
+    QDragMoveEvent over(form().mapFrom(slot("C"), slot("C")->rect().center()), Qt::CopyAction,
+                        &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &over);
+    QVERIFY(frame()->isVisible());
+    QVERIFY(frame()->geometry().contains(boxIn(slot("C"))));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&form(), &leave);
+    QVERIFY(!frame()->isVisible());
     QCOMPARE(form().ComboBox(2)->text(), "роль");
 }
 
