@@ -15,6 +15,7 @@
 #include "ui/toolkit/logbox.h"
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/rawpicture.h"
+#include "ui/toolkit/visibletext.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QCheckBox>
@@ -240,7 +241,8 @@ void TForm1::setTabOrder()
 
 void TForm1::appendLog(const QString &line)
 {
-    Memo1->appendPlainText(line);
+    // One line, whatever names it quotes: none of them breaks it or forges another.
+    Memo1->appendPlainText(visibleText(line));
 }
 
 SheetValues TForm1::sheetValues() const

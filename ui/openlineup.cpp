@@ -5,6 +5,7 @@
 
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
+#include "ui/lineupsource.h"
 #include "ui/systempath.h"
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
@@ -57,7 +58,7 @@ void TForm1::createFolderCommand()
 
 void TForm1::GameFolderExecute()
 {
-    QFileDialog dialog(this, QStringLiteral("папка игры"), shownPath(workingFolder()));
+    QFileDialog dialog(this, QStringLiteral("папка игры"), pathText(workingFolder()));
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -70,7 +71,7 @@ void TForm1::GameFolderExecute()
 void TForm1::OpenLineupExecute()
 {
     // Qt's own dialog, the same on every platform, with the file name field focused.
-    QFileDialog dialog(this, QStringLiteral("открыть состав"), shownPath(workingFolder()));
+    QFileDialog dialog(this, QStringLiteral("открыть состав"), pathText(workingFolder()));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -89,12 +90,12 @@ void TForm1::openLineup(const QString &path, bool askFirst)
 
 void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
 {
-    const QString name = shownPath(path.filename());
+    const QString name = pathText(path.filename()); // the log shows it visibly (appendLog)
     // Everything is read and checked before the first field changes, and the folder the file
     // lies in becomes the working folder when it is a game's, so that a save goes back where the
     // lineup came from. From anywhere else (a backup, a mail's attachment, a stick) the saves
     // keep going to the working folder.
-    const SheetValues values = readLineup(corePath(path));
+    const SheetValues values = readLineupFile(path);
     if (askFirst && !askToSaveChanges())
         return;
     const bool moved = moveToFolder(absolutePath(path).parent_path(), WithoutDatabase::Stay);
