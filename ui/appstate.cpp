@@ -12,6 +12,7 @@ namespace {
 // The player table and the loader's counters.
 std::unique_ptr<PlayerTable> table = std::make_unique<PlayerTable>();
 LoadCounters counters;
+std::filesystem::path gameFolder; // see gameFolderName()
 
 } // namespace
 
@@ -24,7 +25,10 @@ int loadPlayerTable()
 {
     *table = PlayerTable();
     counters = LoadCounters();
-    return loadPlayers(*table, kPlayerDatabase, counters);
+    gameFolder.clear();
+    const int loaded = loadPlayers(*table, kPlayerDatabase, counters);
+    gameFolder = ui::workingFolder();
+    return loaded;
 }
 
 FolderTable loadFolderTable(const std::filesystem::path &folder)
@@ -41,5 +45,21 @@ bool enterFolder(FolderTable &&loaded)
         return false;
     table = std::move(loaded.table);
     counters = loaded.counters;
+    gameFolder = loaded.folder;
     return true;
+}
+
+GameFolderState gameFolderState()
+{
+    if (gameFolder.empty())
+        return GameFolderState::Unknown;
+    const std::string name = ui::corePath(gameFolder);
+    if (port::sameFile(name, "."))
+        return GameFolderState::Same;
+    return port::exists(name) ? GameFolderState::Replaced : GameFolderState::Gone;
+}
+
+const std::filesystem::path &gameFolderName()
+{
+    return gameFolder;
 }

@@ -38,6 +38,18 @@ FolderTable loadFolderTable(const std::filesystem::path &folder);
 // nothing changed, when the folder cannot be entered.
 bool enterFolder(FolderTable &&loaded);
 
+// The game folder by its name: the folder, absolute, as it was named when the player table was
+// loaded from it (at start, or entered through enterFolder()). A game's update may rename the
+// folder aside and make a new one under the name; the working folder, which the system keeps by
+// identity, would then follow the renamed one, and saves would go where the game no longer
+// looks. gameFolderState() tells, at the moment it is asked: Unknown when no table was loaded
+// from a folder (the start found no database), Same while the name still names the working
+// folder, Replaced when it names another (or something that is no folder), Gone when it names
+// nothing.
+enum class GameFolderState { Unknown, Same, Replaced, Gone };
+GameFolderState gameFolderState();
+const std::filesystem::path &gameFolderName();
+
 // The club code the roster window shows: the club text as the team-roster button last handed
 // it.
 extern QString teamname2;

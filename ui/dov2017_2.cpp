@@ -326,8 +326,11 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
 
 void TForm1::noteSaveFolder(FolderNote note)
 {
-    const bool gameFolder = port::exists(kPlayerDatabase);
-    const QString folder = shownPath(workingFolder());
+    // The game folder by its name: the working folder may be one renamed aside, or gone.
+    const bool gameFolder
+        = gameFolderState() != GameFolderState::Gone && port::exists(kPlayerDatabase);
+    const QString folder
+        = shownPath(gameFolderName().empty() ? workingFolder() : gameFolderName());
     if (!gameFolder && note == FolderNote::Started)
         appendLog(QStringLiteral("нет базы в папке %1: укажите папку игры — Ctrl+G").arg(folder));
     else if (!gameFolder)
@@ -398,6 +401,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
+    followGameFolder(true);
     const QString club = ComboBox(156)->text();
     teamname = club + QStringLiteral("dov.dbm");
     const SheetValues values = sheetValues();

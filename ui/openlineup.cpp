@@ -58,6 +58,7 @@ void TForm1::createFolderCommand()
 
 void TForm1::GameFolderExecute()
 {
+    followGameFolder(false);
     QFileDialog dialog(this, QStringLiteral("папка игры"), pathText(workingFolder()));
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -98,6 +99,7 @@ void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
     const SheetValues values = readLineupFile(path);
     if (askFirst && !askToSaveChanges())
         return;
+    followGameFolder(false);
     const bool moved = moveToFolder(absolutePath(path).parent_path(), WithoutDatabase::Stay);
     // A name that is not text names no club: its club text would be saved under another name.
     const auto club
