@@ -9,6 +9,7 @@
 #include "ui/systempath.h"
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
+#include "ui/toolkit/filedialog.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ void TForm1::createFolderCommand()
 void TForm1::GameFolderExecute()
 {
     followGameFolder(false);
-    QFileDialog dialog(this, QStringLiteral("папка игры"), pathText(workingFolder()));
+    FileDialog dialog(this, QStringLiteral("папка игры"), pathText(workingFolder()));
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -72,7 +73,7 @@ void TForm1::GameFolderExecute()
 void TForm1::OpenLineupExecute()
 {
     // Qt's own dialog, the same on every platform, with the file name field focused.
-    QFileDialog dialog(this, QStringLiteral("открыть состав"), pathText(workingFolder()));
+    FileDialog dialog(this, QStringLiteral("открыть состав"), pathText(workingFolder()));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

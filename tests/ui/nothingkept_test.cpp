@@ -1,8 +1,9 @@
 // What a run leaves behind in the user's home: nothing. The run opens both file dialogs, goes
 // into folders with them, chooses and cancels, and closes; afterwards the home folder and the
-// XDG folders are as they were (no settings file of Qt's, no history, no last folder) and no
-// runtime folder was made. The run's environment is the test's own: a fresh home and XDG
-// folders, and no XDG_RUNTIME_DIR, where Qt would make one in the temporary folder.
+// XDG folders are as they were (no settings file of Qt's, no history, no last folder), no
+// runtime folder was made, and on Windows Qt's keys in the registry are as they were. The run's
+// environment is the test's own: a fresh home and XDG folders, and no XDG_RUNTIME_DIR, where Qt
+// would make one in the temporary folder.
 
 #include "uitest.h"
 
@@ -11,11 +12,40 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include <cstdlib>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace uitest;
 
 namespace {
+
+// Qt's keys in the user's registry, where its dialogs keep their settings on Windows: each
+// absent, or when it was written last (another Qt program may have made them).
+QString qtRegistryKeys()
+{
+#ifdef _WIN32
+    QStringList states;
+    for (const wchar_t *name :
+         { L"Software\\QtProject", L"Software\\QtProject\\OrganizationDefaults\\FileDialog" }) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, name, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+            states.append(QStringLiteral("absent"));
+            continue;
+        }
+        FILETIME written {};
+        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, &written);
+        RegCloseKey(key);
+        states.append(QStringLiteral("written at %1:%2")
+                          .arg(written.dwHighDateTime)
+                          .arg(written.dwLowDateTime));
+    }
+    return states.join(QStringLiteral(", "));
+#else
+    return QStringLiteral("none on this system");
+#endif
+}
 
 // The folders a run must leave untouched, made empty before the application starts.
 const QStringList kUserFolders
@@ -24,6 +54,7 @@ const QStringList kUserFolders
 struct Environment
 {
     QTemporaryDir root; // made where the caller's TMPDIR says, before it is changed
+    const QString registryKeys = qtRegistryKeys();
 
     Environment()
     {
@@ -58,6 +89,8 @@ struct Environment
              QDir(root.filePath("tmp"))
                  .entryList({ "runtime-*" }, QDir::AllEntries | QDir::Hidden | QDir::System))
             found.append(root.filePath("tmp/" + entry));
+        if (const QString now = qtRegistryKeys(); now != registryKeys)
+            found.append("Qt's keys in the registry: " + registryKeys + "; now " + now);
         return found;
     }
 };
