@@ -17,7 +17,8 @@ namespace quindle::ui {
 // Linux: Qt's settings files are looked for in a folder that can never be made, so there is
 // nothing to read and no file, folder or lock file is made for writing. Within a run a dialog
 // still starts where the last one left. Windows keeps the same settings in the registry, where
-// Qt cannot be sent elsewhere: there this does nothing. Call it before the first dialog.
+// Qt cannot be sent elsewhere: there this does nothing, and FileDialog (ui/toolkit/filedialog.h)
+// hides the registry from Qt's dialog instead. Call it before the first dialog.
 void keepNoSettings();
 
 // While one lives, the application object can be made without Qt making a runtime folder: on
