@@ -63,3 +63,13 @@ const std::filesystem::path &gameFolderName()
 {
     return gameFolder;
 }
+
+std::filesystem::path dialogFolder()
+{
+    if (gameFolder.empty())
+        return ui::workingFolder();
+    std::filesystem::path folder = gameFolder;
+    while (folder.has_relative_path() && !port::exists(ui::corePath(folder)))
+        folder = folder.parent_path();
+    return folder;
+}

@@ -50,6 +50,12 @@ enum class GameFolderState { Unknown, Same, Replaced, Gone };
 GameFolderState gameFolderState();
 const std::filesystem::path &gameFolderName();
 
+// The folder the file dialogs start in: the game folder by its name, or where nothing is left
+// under the name, the nearest folder above it that is still there (never the folder renamed
+// aside, which the working folder may have followed); the working folder where no game folder
+// was loaded.
+std::filesystem::path dialogFolder();
+
 // The club code the roster window shows: the club text as the team-roster button last handed
 // it.
 extern QString teamname2;

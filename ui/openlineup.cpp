@@ -60,7 +60,7 @@ void TForm1::createFolderCommand()
 void TForm1::GameFolderExecute()
 {
     followGameFolder(false);
-    FileDialog dialog(this, QStringLiteral("папка игры"), pathText(workingFolder()));
+    FileDialog dialog(this, QStringLiteral("папка игры"), pathText(dialogFolder()));
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -73,7 +73,7 @@ void TForm1::GameFolderExecute()
 void TForm1::OpenLineupExecute()
 {
     // Qt's own dialog, the same on every platform, with the file name field focused.
-    FileDialog dialog(this, QStringLiteral("открыть состав"), pathText(workingFolder()));
+    FileDialog dialog(this, QStringLiteral("открыть состав"), pathText(dialogFolder()));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -101,7 +101,8 @@ private slots:
     void saveAfterTheFolderChanged();
     void openAfterTheFolderChanged_data();
     void openAfterTheFolderChanged();
-    void folderDialogAfterTheFolderWasReplaced();
+    void folderDialogAfterTheFolderChanged_data();
+    void folderDialogAfterTheFolderChanged();
 
 private:
     TForm1 &form() { return *windows->form1; }
@@ -201,10 +202,26 @@ void ReplacedFolderTest::openAfterTheFolderChanged()
         QCOMPARE(entriesOf(aside()), QStringList({ "ATLdov.dbm", "bazaplayers.dbm" }));
 }
 
-// Ctrl+G starts in the folder under the game folder's name.
-void ReplacedFolderTest::folderDialogAfterTheFolderWasReplaced()
+void ReplacedFolderTest::folderDialogAfterTheFolderChanged_data()
 {
-    replaceWithDatabase(root->path({}));
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("startsIn"); // below the folder that holds the game folder
+    QTest::addColumn<bool>("moved"); // the log has the move's lines
+
+    QTest::newRow("replaced") << Change(replaceWithDatabase) << "game" << true;
+    QTest::newRow("removed") << Change(removeFolder) << "" << false;
+    QTest::newRow("renamed") << Change(renameAside) << "" << false;
+}
+
+// Ctrl+G starts in the folder under the game folder's name, or above it where nothing is left
+// there: never in the folder renamed aside.
+void ReplacedFolderTest::folderDialogAfterTheFolderChanged()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, startsIn);
+    QFETCH(bool, moved);
+
+    change(root->path({}));
     const QStringList before = logLines(form());
     QString startedIn;
     WhenOpened<QFileDialog> dialog([&](QFileDialog *d) {
@@ -213,9 +230,10 @@ void ReplacedFolderTest::folderDialogAfterTheFolderWasReplaced()
     });
     QTest::keyClick(&form(), Qt::Key_G, Qt::ControlModifier);
     QTRY_VERIFY(dialog.done);
-    QCOMPARE(startedIn, QDir(game()).canonicalPath());
-    QCOMPARE(logLines(form()), before + movedLines());
-    QCOMPARE(entriesOf(aside()), QStringList({ "ATLdov.dbm", "bazaplayers.dbm" }));
+    QCOMPARE(startedIn, QDir(root->path(startsIn)).canonicalPath());
+    QCOMPARE(logLines(form()), moved ? before + movedLines() : before);
+    if (QFileInfo::exists(aside()))
+        QCOMPARE(entriesOf(aside()), QStringList({ "ATLdov.dbm", "bazaplayers.dbm" }));
 }
 
 QTEST_MAIN(ReplacedFolderTest)
