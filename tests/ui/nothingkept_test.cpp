@@ -155,16 +155,33 @@ void NothingKeptTest::dialogsLeaveTheHomeAsItWas()
     QVERIFY2(left.isEmpty(), qPrintable(left.join('\n')));
 }
 
+// What Qt says of the runtime folder as the application starts: nothing, when it makes none.
+QStringList runtimeMessages;
+
+void recordRuntimeMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QLatin1String("runtime"), Qt::CaseInsensitive)
+        || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        runtimeMessages.append(message);
+}
+
 int main(int argc, char *argv[])
 {
     Environment made;
     environment = &made;
     int result = 0;
     {
+        const QtMessageHandler before = qInstallMessageHandler(recordRuntimeMessages);
         // As the program makes it.
         const auto app = quindle::ui::createApplication(argc, argv);
+        qInstallMessageHandler(before);
+        if (!runtimeMessages.isEmpty()) {
+            qWarning("Said of the runtime folder as the application started:\n%s",
+                     qPrintable(runtimeMessages.join('\n')));
+            result = 1;
+        }
         NothingKeptTest test;
-        result = QTest::qExec(&test, argc, argv);
+        result |= QTest::qExec(&test, argc, argv);
     }
     // Whatever the application writes as it ends.
     if (const QStringList left = made.leftBehind(); !left.isEmpty()) {

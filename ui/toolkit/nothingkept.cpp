@@ -18,7 +18,9 @@ QtMessageHandler passedOn = nullptr;
 void dropRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext &context,
                                const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:"))
+    // Qt reports a folder it could not make as critical, and one it would not use as a warning.
+    if ((type == QtWarningMsg || type == QtCriticalMsg)
+        && message.startsWith(QLatin1String("QStandardPaths:"))
         && message.contains(QLatin1String(kUnmakeable)))
         return;
     if (passedOn)
