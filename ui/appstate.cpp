@@ -13,6 +13,7 @@ namespace {
 // The player table and the loader's counters.
 std::unique_ptr<PlayerTable> table = std::make_unique<PlayerTable>();
 LoadCounters counters;
+std::filesystem::path gameFolder; // see gameFolderName()
 
 } // namespace
 
@@ -25,7 +26,10 @@ int loadPlayerTable()
 {
     *table = PlayerTable();
     counters = LoadCounters();
-    return loadPlayers(*table, kPlayerDatabase, counters);
+    gameFolder.clear();
+    const int loaded = loadPlayers(*table, kPlayerDatabase, counters);
+    gameFolder = ui::workingFolder();
+    return loaded;
 }
 
 FolderTable loadFolderTable(const std::filesystem::path &folder)
@@ -42,10 +46,36 @@ bool enterFolder(FolderTable &&loaded)
         return false;
     table = std::move(loaded.table);
     counters = loaded.counters;
+    gameFolder = loaded.folder;
     return true;
 }
 
 bool saveWouldWrite(const QString &club, const std::filesystem::path &file)
 {
     return port::sameFile(lineupFileName(club.toStdString()), ui::corePath(file));
+}
+
+GameFolderState gameFolderState()
+{
+    if (gameFolder.empty())
+        return GameFolderState::Unknown;
+    const std::string name = ui::corePath(gameFolder);
+    if (port::sameFile(name, "."))
+        return GameFolderState::Same;
+    return port::exists(name) ? GameFolderState::Replaced : GameFolderState::Gone;
+}
+
+const std::filesystem::path &gameFolderName()
+{
+    return gameFolder;
+}
+
+std::filesystem::path dialogFolder()
+{
+    if (gameFolder.empty())
+        return ui::workingFolder();
+    std::filesystem::path folder = gameFolder;
+    while (folder.has_relative_path() && !port::exists(ui::corePath(folder)))
+        folder = folder.parent_path();
+    return folder;
 }

@@ -42,6 +42,24 @@ bool enterFolder(FolderTable &&loaded);
 // case where the system ignores it, links), as the working folder's lineup file of the club.
 bool saveWouldWrite(const QString &club, const std::filesystem::path &file);
 
+// The game folder by its name: the folder, absolute, as it was named when the player table was
+// loaded from it (at start, or entered through enterFolder()). A game's update may rename the
+// folder aside and make a new one under the name; the working folder, which the system keeps by
+// identity, would then follow the renamed one, and saves would go where the game no longer
+// looks. gameFolderState() tells, at the moment it is asked: Unknown when no table was loaded
+// from a folder (the start found no database), Same while the name still names the working
+// folder, Replaced when it names another (or something that is no folder), Gone when it names
+// nothing.
+enum class GameFolderState { Unknown, Same, Replaced, Gone };
+GameFolderState gameFolderState();
+const std::filesystem::path &gameFolderName();
+
+// The folder the file dialogs start in: the game folder by its name, or where nothing is left
+// under the name, the nearest folder above it that is still there (never the folder renamed
+// aside, which the working folder may have followed); the working folder where no game folder
+// was loaded.
+std::filesystem::path dialogFolder();
+
 // The club code the roster window shows: the club text as the team-roster button last handed
 // it.
 extern QString teamname2;

@@ -15,6 +15,7 @@
 #include "ui/toolkit/logbox.h"
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/rawpicture.h"
+#include "ui/toolkit/visibletext.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QApplication>
@@ -263,7 +264,8 @@ void TForm1::setTabOrder()
 
 void TForm1::appendLog(const QString &line)
 {
-    Memo1->appendPlainText(line);
+    // One line, whatever names it quotes: none of them breaks it or forges another.
+    Memo1->appendPlainText(visibleText(line));
 }
 
 SheetValues TForm1::sheetValues() const
@@ -347,8 +349,11 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
 
 void TForm1::noteSaveFolder(FolderNote note)
 {
-    const bool gameFolder = port::exists(kPlayerDatabase);
-    const QString folder = shownPath(workingFolder());
+    // The game folder by its name: the working folder may be one renamed aside, or gone.
+    const bool gameFolder
+        = gameFolderState() != GameFolderState::Gone && port::exists(kPlayerDatabase);
+    const QString folder
+        = shownPath(gameFolderName().empty() ? workingFolder() : gameFolderName());
     if (!gameFolder && note == FolderNote::Started)
         appendLog(QStringLiteral("нет базы в папке %1: укажите папку игры — Ctrl+G").arg(folder));
     else if (!gameFolder)
@@ -419,6 +424,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
+    followGameFolder(true);
     const QString club = ComboBox(156)->text();
     teamname = club + QStringLiteral("dov.dbm");
     const SheetValues values = sheetValues();

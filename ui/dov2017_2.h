@@ -153,6 +153,13 @@ public:
                       WithoutDatabase without = WithoutDatabase::Refuse);
     // The window's context menu and Ctrl+G: asks for the game's folder and moves there.
     void GameFolderExecute();
+    // Before a save, an open and the folder dialog: the game folder is the folder its name
+    // names (see gameFolderState() in ui/appstate.h). Where another folder has taken the name,
+    // the window moves to it as moveToFolder() does, before anything else. For a save
+    // (`saving`), a new folder whose database cannot be loaded, or a name that names nothing,
+    // is a RuntimeError naming the folder, and nothing is saved anywhere; before an open or the
+    // dialog, the window then stays as it is and the next save says so.
+    void followGameFolder(bool saving);
     QAction *GameFolder = nullptr;
 
 signals:

@@ -5,9 +5,11 @@
 
 #include "core/lineupfile.h"
 #include "core/lineupreader.h"
+#include "ui/lineupsource.h"
 #include "ui/systempath.h"
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/errorbox.h"
+#include "ui/toolkit/filedialog.h"
 #include "ui/toolkit/wincombobox.h"
 
 #include <QAction>
@@ -57,7 +59,8 @@ void TForm1::createFolderCommand()
 
 void TForm1::GameFolderExecute()
 {
-    QFileDialog dialog(this, QStringLiteral("папка игры"), shownPath(workingFolder()));
+    followGameFolder(false);
+    FileDialog dialog(this, QStringLiteral("папка игры"), pathText(dialogFolder()));
     dialog.setObjectName(QStringLiteral("FolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -70,7 +73,7 @@ void TForm1::GameFolderExecute()
 void TForm1::OpenLineupExecute()
 {
     // Qt's own dialog, the same on every platform, with the file name field focused.
-    QFileDialog dialog(this, QStringLiteral("открыть состав"), shownPath(workingFolder()));
+    FileDialog dialog(this, QStringLiteral("открыть состав"), pathText(dialogFolder()));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -89,20 +92,21 @@ void TForm1::openLineup(const QString &path, bool askFirst)
 
 void TForm1::openLineup(const std::filesystem::path &path, bool askFirst)
 {
-    const QString name = shownPath(path.filename());
+    const QString name = pathText(path.filename()); // the log shows it visibly (appendLog)
     // Everything is read and checked before the first field changes, and the folder the file
     // lies in becomes the working folder when it is a game's, so that a save goes back where the
     // lineup came from. From anywhere else (a backup, a mail's attachment, a stick) the saves
     // keep going to the working folder.
-    SheetValues values = readLineup(corePath(path));
+    SheetValues values = readLineupFile(path);
     if (askFirst) {
         const SaveAnswer answer = askToSave(path);
         if (answer == SaveAnswer::Cancelled)
             return;
         // The window shows what is on disk once the question's save is done.
         if (answer == SaveAnswer::Saved)
-            values = readLineup(corePath(path));
+            values = readLineupFile(path);
     }
+    followGameFolder(false);
     const bool moved = moveToFolder(absolutePath(path).parent_path(), WithoutDatabase::Stay);
     // A name that is not text names no club: its club text would be saved under another name.
     const auto club

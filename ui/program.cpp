@@ -5,6 +5,7 @@
 #include "ui/toolkit/appicon.h"
 #include "ui/toolkit/contextmenukey.h"
 #include "ui/toolkit/placebeside.h"
+#include "ui/toolkit/nothingkept.h"
 #include "ui/toolkit/qttranslation.h"
 #include "ui/toolkit/screenfit.h"
 #include "ui/toolkit/wincombobox.h"
@@ -80,6 +81,7 @@ std::unique_ptr<QApplication> createApplication(int argc, char *argv[])
     // QApplication keeps referring to its count and vector for as long as it lives.
     static int qtArgc = argc > 0 ? 1 : 0;
     static char *qtArgv[] = { argc > 0 ? argv[0] : nullptr, nullptr };
+    const NoRuntimeFolder noRuntimeFolder;
     return std::make_unique<QApplication>(qtArgc, qtArgv);
 }
 
@@ -87,6 +89,7 @@ void createWindows(RosterWindow roster)
 {
     installWinStyle();
     installContextMenuKey();
+    keepNoSettings();
     // Before any window: a translation installed later would be announced to every control.
     installQtTranslation();
     Form1 = new TForm1;

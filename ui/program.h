@@ -11,7 +11,8 @@ namespace quindle::ui {
 
 // The application object for the command line `argc`, `argv`. Quindle takes no arguments, so
 // Qt is shown the program's name alone: none of Qt's own options (-reverse, -style, -platform
-// and the rest) acts, and every argument is ignored.
+// and the rest) acts, and every argument is ignored. Qt makes no runtime folder as it starts
+// (ui/toolkit/nothingkept.h).
 std::unique_ptr<QApplication> createApplication(int argc, char *argv[]);
 
 // When the roster window is made: with the lineup window, or when it is first shown
@@ -19,10 +20,11 @@ std::unique_ptr<QApplication> createApplication(int argc, char *argv[]);
 enum class RosterWindow { WithLineup, OnFirstUse };
 
 // Makes the program's style the application's, Shift+F10 a context menu key as the Menu key is
-// (ui/toolkit/contextmenukey.h) and Qt's own texts Russian (ui/toolkit/qttranslation.h), then
-// creates the lineup window, hidden, which loads the player database from the working directory
-// and reports it in its status log (or shows the error box), and then, unless `roster` says
-// OnFirstUse, the roster window, hidden. Sets Form1, and Form2 when it makes the roster window.
+// (ui/toolkit/contextmenukey.h), Qt's own settings kept nowhere (ui/toolkit/nothingkept.h) and
+// Qt's own texts Russian (ui/toolkit/qttranslation.h), then creates the lineup window, hidden,
+// which loads the player database from the working directory and reports it in its status log
+// (or shows the error box), and then, unless `roster` says OnFirstUse, the roster window,
+// hidden. Sets Form1, and Form2 when it makes the roster window.
 void createWindows(RosterWindow roster = RosterWindow::WithLineup);
 
 // From now on the windows are kept whole in view on their screens (ui/toolkit/screenfit.h): the

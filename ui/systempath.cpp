@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/port/env.h"
+#include "ui/toolkit/visibletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,9 +151,14 @@ SystemPath absolutePath(const SystemPath &path)
     return absolute;
 }
 
-QString shownPath(const SystemPath &path)
+QString pathText(const SystemPath &path)
 {
     return QDir::toNativeSeparators(shownName(path.native()));
+}
+
+QString shownPath(const SystemPath &path)
+{
+    return visibleText(pathText(path));
 }
 
 bool shownExactly(const SystemPath &path)

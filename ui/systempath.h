@@ -36,10 +36,16 @@ std::string corePath(const SystemPath &path);
 SystemPath workingFolder();
 SystemPath absolutePath(const SystemPath &path);
 
-// The text shown for a path or a name, with the system's separators.
+// The text of a path or a name as Qt takes it (a dialog's folder, a club in a file's name), with
+// the system's separators: every character as it is, control characters included.
+QString pathText(const SystemPath &path);
+
+// The text shown for a path or a name (log, boxes): pathText(), with every character that would
+// act rather than show shown visibly (ui/toolkit/visibletext.h), so that a name breaks no line
+// of the log and forges none.
 QString shownPath(const SystemPath &path);
 
-// Whether that text names the path exactly: false for a Linux name that is not UTF-8.
+// Whether pathText() names the path exactly: false for a Linux name that is not UTF-8.
 bool shownExactly(const SystemPath &path);
 
 } // namespace quindle::ui

@@ -26,7 +26,9 @@ struct Opened
 };
 
 // Runs `press` and records the context menu it opens, closing it; an empty record when none
-// opens. A menu may be run modally (QMenu::exec()) or just shown: a timer catches either.
+// opens. A menu may be run modally (QMenu::exec()) or just shown (QMenu::popup()): a timer
+// catches either, and the wait lasts until it has, however slow the machine, or until the
+// menu has plainly not come.
 Opened menuOpenedBy(const std::function<void()> &press)
 {
     Opened opened;
@@ -42,7 +44,7 @@ Opened menuOpenedBy(const std::function<void()> &press)
     });
     catcher.start(5);
     press();
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return !opened.entries.isEmpty(); }, 10000);
     return opened;
 }
 
@@ -103,7 +105,12 @@ void ContextMenuKeyTest::shiftF10OpensTheMenuKeysMenu()
         if (!QTest::qWaitForWindowActive(&form))
             return Opened();
         focus(form);
-        QTest::qWait(20); // the focused control shown
+        // The menu key asks the application's focus widget, which only the active window has.
+        if (!QTest::qWaitFor([&] {
+                return form.isActiveWindow() && QApplication::focusWidget()
+                    && form.isAncestorOf(QApplication::focusWidget());
+            }))
+            return Opened();
         return menuOpenedBy([&] { press(form.windowHandle()); });
     };
     // The Menu key as the platform reports it: a context menu request to the window.

@@ -1,5 +1,7 @@
 #include "ui/toolkit/errorbox.h"
 
+#include "ui/toolkit/visibletext.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -76,8 +78,11 @@ int execModalBox(QMessageBox &box)
 
 void showErrorBox(const QString &message)
 {
+    // The message quotes names as the system gives them: they are shown, never obeyed, neither
+    // as line breaks nor as rich text.
     QMessageBox box(QMessageBox::Critical, applicationTitle(QApplication::applicationFilePath()),
-                    errorBoxMessage(message), QMessageBox::Ok);
+                    errorBoxMessage(visibleText(message)), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     execModalBox(box);
 }
 

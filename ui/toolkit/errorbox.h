@@ -19,7 +19,8 @@ QString applicationTitle(const QString &programFile);
 QString errorBoxMessage(const QString &message);
 
 // Shows `message` in a modal box with an error icon, an OK button and the application title,
-// and returns when the user has confirmed it.
+// and returns when the user has confirmed it. The message is plain text, shown as
+// visibleText() shows it (ui/toolkit/visibletext.h): one paragraph, whatever names it quotes.
 void showErrorBox(const QString &message);
 
 // Whether an error box (or another box shown by execModalBox()) is open. While one is, the
