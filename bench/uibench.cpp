@@ -1,11 +1,13 @@
 // The windows' figures, with the windows created through the program's own code (ui/program.h).
 //
 //   uibench startup    the program until its lineup window has been painted once, then its exit
-//                      (with --tell-shown after the mode, startup, empty and lists write "shown"
-//                      on the standard output as the window has been painted)
+//                      (with --tell-shown after the mode, startup, empty, lists and shared
+//                      write "shown" on the standard output as the window has been painted)
 //   uibench empty      the same for an empty window: the floor the toolkit sets
 //   uibench lists      the same for a window of 157 plain editable QComboBoxes: the floor the
 //                      toolkit sets for the lineup window's lists alone
+//   uibench shared     the same with the lists of a vocabulary sharing one model and each list
+//                      making its completer on first focus: what the toolkit is measured against
 //   uibench interact   club choice (with and without players picked before, stale ones among
 //                      them), opening a lineup (one with stale players, and the largest a save
 //                      can write, with its peak memory), a pick with the clash and stale marks
@@ -36,6 +38,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QStringListModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -113,6 +118,34 @@ int empty(QApplication &app)
     return app.exec();
 }
 
+// Gives a QComboBox a completer of its own on its model the first time it takes the focus.
+class FirstFocusCompleter : public QObject
+{
+public:
+    explicit FirstFocusCompleter(QComboBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto *completer = new QCompleter(m_box->model(), m_box);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setCompletionMode(QCompleter::InlineCompletion);
+            m_box->setCompleter(completer);
+            m_box->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_box;
+};
+
 // What the toolkit alone needs for the lineup window's 157 lists: as many plain editable
 // QComboBoxes, each with a few items and a text, in a window of the same size and font.
 int lists(QApplication &app)
@@ -128,6 +161,49 @@ int lists(QApplication &app)
         box->addItems(items);
         box->setEditText(QStringLiteral("роль"));
         box->setGeometry(8 + (n % 8) * 114, 8 + (n / 8) * 44, 100, 21);
+    }
+    PaintWatch watch([&window](QObject *watched) { return watched == &window; }, true);
+    window.show();
+    return app.exec();
+}
+
+// The same 157 lists as plain editable QComboBoxes with the two savings the toolkit's boxes make
+// and nothing else: the lists of one vocabulary share one model, and each box makes its own
+// completer when it first takes the focus (until then the vocabulary's one completer stands in,
+// so that QComboBox makes none). Their texts are the lineup window's.
+int sharedLists(QApplication &app)
+{
+    QWidget window;
+    window.setFont(ui::windowFont());
+    window.resize(931, 907);
+    struct Shared
+    {
+        QStringListModel *model = nullptr;
+        QCompleter *standIn = nullptr;
+    };
+    std::map<Vocab, Shared> shared;
+    int n = 0;
+    for (const FieldRef &ref : sheetFields()) {
+        const Field &field = *ref.field;
+        if (field.control.kind != Kind::List)
+            continue;
+        Shared &vocab = shared[field.vocab];
+        if (vocab.model == nullptr) {
+            QStringList items;
+            for (std::string_view item : vocabulary(field.vocab))
+                items.append(QString::fromUtf8(item.data(), qsizetype(item.size())));
+            vocab.model = new QStringListModel(items, &window);
+            vocab.standIn = new QCompleter(vocab.model, &window);
+        }
+        auto *box = new QComboBox(&window);
+        auto *edit = new QLineEdit(box);
+        edit->setCompleter(vocab.standIn);
+        box->setModel(vocab.model);
+        box->setLineEdit(edit);
+        box->setEditText(QString::fromUtf8(field.designed.data(), qsizetype(field.designed.size())));
+        box->setGeometry(8 + (n % 8) * 114, 8 + (n / 8) * 44, 100, 21);
+        ++n;
+        box->installEventFilter(new FirstFocusCompleter(box));
     }
     PaintWatch watch([&window](QObject *watched) { return watched == &window; }, true);
     window.show();
@@ -700,6 +776,8 @@ int main(int argc, char *argv[])
         return empty(app);
     if (mode == "lists")
         return lists(app);
+    if (mode == "shared")
+        return sharedLists(app);
     if (mode == "interact")
         return interact();
     if (mode == "soak")
@@ -707,7 +785,7 @@ int main(int argc, char *argv[])
     if (mode == "pictures" && argc > 2)
         return pictures(QString::fromLocal8Bit(argv[2]));
     std::fprintf(stderr,
-                 "usage: uibench startup|empty|lists [--tell-shown]|interact|soak [N]|"
+                 "usage: uibench startup|empty|lists|shared [--tell-shown]|interact|soak [N]|"
                  "pictures DIR\n");
     return 2;
 }

@@ -1,7 +1,7 @@
 // What a screen reader finds: the names in the lineup window's accessibility tree, the roster
 // grid's headings, and the two buttons pressed from the keyboard.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/editorrelay.h"
@@ -66,7 +66,7 @@ const char *const kHeadings[] = { "игрок", "пзц", "пас", "дрб", "1
 
 } // namespace
 
-class AccessibilityTest : public QObject
+class AccessibilityTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -74,16 +74,11 @@ private slots:
     void initTestCase() { QAccessible::setActive(true); }
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Abel", "ATL", "PG") + row("Bose", "ATL", "C"));
-        windows = std::make_unique<Windows>();
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(open(row("Abel", "ATL", "PG") + row("Bose", "ATL", "C"), Shown::Exposed));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void everyControlIsNamed();
@@ -96,10 +91,6 @@ private slots:
     void buttonsReactToTheKeyboard_data();
     void buttonsReactToTheKeyboard();
 
-private:
-    TForm1 &form() { return *windows->form1; }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void AccessibilityTest::everyControlIsNamed()

@@ -1,7 +1,7 @@
 // Ctrl+S saves and Ctrl+R shows the roster from anywhere in the lineup window, exactly as the two
 // buttons do, the error box included; the buttons' tooltips name the keys.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -16,26 +16,20 @@ using Focus = std::function<QWidget *(TForm1 &)>;
 
 Q_DECLARE_METATYPE(Focus)
 
-class ButtonKeysTest : public QObject
+class ButtonKeysTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Ann", "ATL", "PG") + row("Bob", "ATL", "C"));
-        windows = std::make_unique<Windows>();
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(open(row("Ann", "ATL", "PG") + row("Bob", "ATL", "C"), Shown::Active));
         typeInto(form().ComboBox(156), "ATL");
         typeInto(form().ComboBox(1), "B");
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void keysActAsTheButtons_data();
@@ -43,10 +37,6 @@ private slots:
     void aFailingSaveShowsItsErrorBox();
     void tooltipsNameTheKeys();
 
-private:
-    TForm1 &form() { return *windows->form1; }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void ButtonKeysTest::keysActAsTheButtons_data()

@@ -1,7 +1,7 @@
 // A closed list too narrow for its text ("шутер 2-3" in a tactic row's role) shows the whole text
 // in its tooltip, above whatever tooltip the list has of its own; the look does not change.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -9,31 +9,25 @@
 
 using namespace uitest;
 
-class CutTextTest : public QObject
+class CutTextTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Maximilian Alexander Featherstonehaugh", "ATL", "PG"));
-        windows = std::make_unique<Windows>();
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(open(row("Maximilian Alexander Featherstonehaugh", "ATL", "PG"), Shown::Exposed));
     }
     void cleanup()
     {
         QToolTip::hideText();
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void aCutTextIsShownWhole_data();
     void aCutTextIsShownWhole();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     // The tooltip the box shows where the pointer rests on it, or none.
     QString toolTipOf(QWidget *box)
     {
@@ -44,8 +38,6 @@ private:
         QApplication::sendEvent(box, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void CutTextTest::aCutTextIsShownWhole_data()

@@ -1,6 +1,6 @@
 // The lineup window: its controls, designed values, choices, layout and tab order.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/editbox.h"
 #include "ui/toolkit/panel.h"
@@ -38,21 +38,18 @@ QStringList names(const QString &prefix, int from, int to)
 
 } // namespace
 
-class LineupWindowTest : public QObject
+class LineupWindowTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("A", "ATL", "PG"));
-        windows = std::make_unique<Windows>();
+        QVERIFY(open(row("A", "ATL", "PG"), Shown::Hidden));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void everyControlByName();
@@ -77,8 +74,6 @@ private slots:
 
 private:
     QWidget *find(const QString &name) const { return windows->form1->findChild<QWidget *>(name); }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void LineupWindowTest::everyControlByName()

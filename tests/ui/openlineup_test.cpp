@@ -1,7 +1,7 @@
 // Opening a lineup file: Ctrl+O and the context menu with their file dialog, a dropped file, and
 // files that are refused with the window left as it was.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
@@ -72,25 +72,19 @@ const QStringList kAtlPlayers = { "Alpha (PG)", "Борис (SG)", "Centre (C)" 
 
 } // namespace
 
-class OpenLineupTest : public QObject
+class OpenLineupTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Alpha", "ATL", "PG") + row("Bravo", "BOS", "PF")
-                              + row("Борис", "ATL", "SG") + row("Centre", "ATL", "C"));
-        windows = std::make_unique<Windows>();
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(open(row("Alpha", "ATL", "PG") + row("Bravo", "BOS", "PF")
+                              + row("Борис", "ATL", "SG") + row("Centre", "ATL", "C"), Shown::Active));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void ctrlOOpensTheTypedName();
@@ -106,11 +100,8 @@ private slots:
     void refusedFileChangesNothing();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     bool dropFile(const QString &path);
     void expectOpened(const SheetValues &saved, const QString &club, const QString &name);
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 // Drags the file over the court and drops it there, as from a file manager; true when the

@@ -1,7 +1,7 @@
 // Qt's own texts in the windows' language: the open dialog's labels and buttons and the edit
 // fields' context menus speak Qt's Russian, and a menu's Paste still keeps only the first line.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/editbox.h"
 
@@ -45,7 +45,7 @@ using Control = std::function<QWidget *(TForm1 &)>;
 Q_DECLARE_METATYPE(QFileDialog::DialogLabel)
 Q_DECLARE_METATYPE(Control)
 
-class QtTranslationTest : public QObject
+class QtTranslationTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -57,17 +57,11 @@ private slots:
     }
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("A", "ATL", "PG"));
-        windows = std::make_unique<Windows>();
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(open(row("A", "ATL", "PG"), Shown::Active));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
     void translationIsBuiltIn();
     void openDialog_data();
@@ -76,10 +70,7 @@ private slots:
     void editMenus();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     Russian russian;
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void QtTranslationTest::openDialog_data()

@@ -1,6 +1,6 @@
 // The roster window: one club's players with their ratings.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/wincombobox.h"
 
@@ -30,14 +30,13 @@ QByteArray players(const QByteArray &club, int count, const QByteArray &position
 
 } // namespace
 
-class RosterTest : public QObject
+class RosterTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
         QByteArray odd = row("Minus", "DAL", "C", 0);
         odd.replace("\t0\t1\t", "\t-5\t0\t"); // pass -5, dribl 0
         // SAS: ties in the ratings and the positions, a name in small letters, and a rating of
@@ -45,18 +44,16 @@ private slots:
         const QByteArray sas = row("Young", "SAS", "SF", 50) + row("adams", "SAS", "PG", 100)
             + row("Baker", "SAS", "C", 50) + row("Carter", "SAS", "PG", 9)
             + row("Ash", "SAS", "SF", 50);
-        folder->writeDatabase(players("ATL", 13) + players("BOS", 16) + sas
-                              + row("Other", "CHI", "PG") + odd + "Partly\tMIA\tPF\t7\t8\tx\r\n");
         ErrorBoxWatcher boxes; // the last row fails at its third rating
-        windows = std::make_unique<Windows>();
+        QVERIFY(open(players("ATL", 13) + players("BOS", 16) + sas + row("Other", "CHI", "PG") + odd
+                         + "Partly\tMIA\tPF\t7\t8\tx\r\n",
+                     Shown::Hidden));
         QCOMPARE(boxes.texts, QStringList { "''x'' is not a valid integer value." });
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(show(Shown::Exposed));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void gridIsSetUp();
@@ -77,7 +74,6 @@ private slots:
     void keysOnAHeadingSort();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     TForm2 &roster() { return *windows->form2; }
     QString cell(int row, int column) { return roster().StringGrid1->item(row, column)->text(); }
     QStringList rowTexts(int row)
@@ -92,8 +88,6 @@ private:
         form().ComboBox(156)->setText(club);
         QTest::mouseClick(form().Button1, Qt::LeftButton);
     }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void RosterTest::gridIsSetUp()

@@ -2,7 +2,7 @@
 // the lineup's player slot that last had the focus, a row dragged goes onto any player slot, and
 // the roster tells who is in the lineup and where.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/wincombobox.h"
 
@@ -29,7 +29,7 @@ using Told = std::map<QString, QString>;
 
 } // namespace
 
-class RosterPickTest : public QObject
+class RosterPickTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
@@ -37,20 +37,16 @@ private slots:
     void init()
     {
         QAccessible::setActive(true);
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Ann", "ATL", "PG", 10) + row("Bob", "ATL", "C", 60)
-                              + row("Cy", "ATL", "SF", 80) + row("Dan", "BOS", "PF", 40));
-        windows = std::make_unique<Windows>();
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(open(row("Ann", "ATL", "PG", 10) + row("Bob", "ATL", "C", 60)
+                         + row("Cy", "ATL", "SF", 80) + row("Dan", "BOS", "PF", 40),
+                     Shown::Exposed));
         typeInto(form().ComboBox(156), "ATL");
         QTest::mouseClick(form().Button1, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&roster()));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void aRowGoesIntoTheSlotLastFocused_data();
@@ -63,7 +59,6 @@ private slots:
     void opponentRowsAreNotPicked();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     TForm2 &roster() { return *windows->form2; }
     QTableWidget *grid() { return roster().StringGrid1; }
     WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
@@ -138,8 +133,6 @@ private:
         }
         return found;
     }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void RosterPickTest::aRowGoesIntoTheSlotLastFocused_data()
@@ -282,8 +275,11 @@ void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
     QCOMPARE(framed, QRect());
     // A drag that leaves the window takes its frame along.
     QVERIFY(dropAt(slot("G2")));
-    QDragMoveEvent over(form().mapFrom(slot("C"), slot("C")->rect().center()), Qt::CopyAction,
-                        &data, Qt::LeftButton, Qt::NoModifier);
+    const QPoint overC = slot("C")->mapTo(&form(), slot("C")->rect().center());
+    QDragEnterEvent enter(overC, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &enter);
+    QDragMoveEvent over(overC, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    over.setAccepted(enter.isAccepted());
     QApplication::sendEvent(&form(), &over);
     QVERIFY(frame()->isVisible());
     QVERIFY(frame()->geometry().contains(boxIn(slot("C"))));

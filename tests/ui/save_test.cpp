@@ -1,6 +1,6 @@
 // The save button writes the club's lineup file and reports it in the status log.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
@@ -13,21 +13,18 @@
 
 using namespace uitest;
 
-class SaveTest : public QObject
+class SaveTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("A", "ATL", "PG"));
-        windows = std::make_unique<Windows>();
+        QVERIFY(open(row("A", "ATL", "PG"), Shown::Hidden));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void threeSavesLogFiveLines();
@@ -35,10 +32,6 @@ private slots:
     void refusedSaveLogsNothing_data();
     void refusedSaveLogsNothing();
 
-private:
-    TForm1 &form() { return *windows->form1; }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void SaveTest::threeSavesLogFiveLines()

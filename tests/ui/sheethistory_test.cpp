@@ -2,7 +2,7 @@
 // typing into one field as one step and a box's own undo first; the marks and the unsaved state
 // following; the bound.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -54,26 +54,21 @@ QString differences(const SheetValues &found, const SheetValues &expected)
 
 Q_DECLARE_METATYPE(Step)
 
-class SheetHistoryTest : public QObject
+class SheetHistoryTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
         QByteArray database;
         for (const QString &item : kAtlPlayers) {
             const QStringList parts = item.chopped(1).split(" (");
             database += row(parts[0].toUtf8(), "ATL", parts[1].toUtf8());
         }
         database += row("Gus", "BOS", "PG") + row("Hal", "BOS", "C");
-        // A lineup of fifteen different players: no slot marked.
-        folder->writeDatabase(database);
-        windows = std::make_unique<Windows>();
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        // A lineup of fifteen different players below: no slot marked.
+        QVERIFY(open(database, Shown::Active));
         // A manager's lineup so far: ATL, fifteen players, a few settings.
         typeInto(form().ComboBox(156), "ATL");
         const auto lists = form().playerLists();
@@ -83,8 +78,7 @@ private slots:
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void eachStepUndoneAndRedoneWhole_data();
@@ -96,10 +90,6 @@ private slots:
     void theContextMenuOffersUndoAndRedo();
     void theHistoryIsBounded();
 
-private:
-    TForm1 &form() { return *windows->form1; }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void SheetHistoryTest::eachStepUndoneAndRedoneWhole_data()

@@ -2,7 +2,7 @@
 // them: a lineup opened from last round, a move to a folder with a newer database, a name typed
 // or pasted by hand; a save names them in the log.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "core/cp1251.h"
 #include "ui/toolkit/wincombobox.h"
@@ -63,23 +63,18 @@ template<> char *toString(const Marks &marks)
 using SlotMarks = std::map<QString, Marks>;
 Q_DECLARE_METATYPE(SheetValues)
 
-class StaleMarksTest : public QObject
+class StaleMarksTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(kThisRound);
-        windows = std::make_unique<Windows>();
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(open(kThisRound, Shown::Exposed));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void anOpenedLineupMarksWhoLeft();
@@ -90,7 +85,6 @@ private slots:
     void marksDifferInShapeNotOnlyInColour();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
     // The marked slots.
     SlotMarks marks()
@@ -106,8 +100,6 @@ private:
         }
         return found;
     }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void StaleMarksTest::anOpenedLineupMarksWhoLeft()

@@ -1,7 +1,7 @@
 // The lineup window asks before unsaved changes are lost: when it is closed and when another
 // lineup is opened over them; with nothing to lose it asks nothing.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/wincombobox.h"
 
@@ -69,24 +69,18 @@ using Change = std::function<void(TForm1 &)>;
 
 Q_DECLARE_METATYPE(Change)
 
-class UnsavedChangesTest : public QObject
+class UnsavedChangesTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Ann", "ATL", "PG") + row("Bob", "ATL", "C"));
-        windows = std::make_unique<Windows>();
-        form().show();
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        QVERIFY(open(row("Ann", "ATL", "PG") + row("Bob", "ATL", "C"), Shown::Active));
     }
     void cleanup()
     {
-        windows.reset();
-        folder.reset();
+        close();
     }
 
     void nothingToLoseClosesAtOnce_data();
@@ -101,7 +95,6 @@ private slots:
     void aSessionEndAsks();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     // Ctrl+O in the window brought to the front, and `name` typed into the file dialog.
     void openWithCtrlO(const QString &name)
     {
@@ -132,8 +125,6 @@ private:
         typeInto(form().ComboBox(1), "A");
         form().CheckBox(1)->setChecked(true);
     }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void UnsavedChangesTest::nothingToLoseClosesAtOnce_data()
