@@ -51,6 +51,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -308,13 +312,24 @@ double clubChoice(const std::vector<QString> &clubs, Before before = Before::Emp
     return median(times);
 }
 
+// The bytes the heap has handed out and not had back, where the C library tells them; else the
+// resident memory, which a heap that keeps what was freed before (the largest open's) hides.
+std::optional<std::size_t> memoryInUse()
+{
+#ifdef __GLIBC__
+    return mallinfo2().uordblks;
+#else
+    return test::statusBytes("VmRSS");
+#endif
+}
+
 // The memory the undo history holds after `steps` steps, each the heaviest a user makes
-// often: a club choice that empties fifteen picked players. Prints the resident memory's growth
-// over the steps, "history-STEPS-kb KB", where the system tells it.
+// often: a club choice that empties fifteen picked players. Prints the growth of the memory in
+// use over the steps, "history-STEPS-kb KB", where the system tells it.
 void historyMemory(int steps)
 {
     ui::WinComboBox *club = Form1->ComboBox(156);
-    const auto before = test::statusBytes("VmRSS");
+    const auto before = memoryInUse();
     for (int step = 0; step < steps; ++step) {
         club->setText(step % 2 == 0 ? QStringLiteral("ATL") : QStringLiteral("BOS"));
         pickPlayers();
@@ -323,7 +338,7 @@ void historyMemory(int steps)
             QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    const auto after = test::statusBytes("VmRSS");
+    const auto after = memoryInUse();
     if (Form1->history()->count() != std::min(steps, TForm1::kHistoryLimit)) {
         std::fprintf(stderr, "uibench: the history holds %d steps\n", Form1->history()->count());
         std::exit(1);
@@ -608,6 +623,12 @@ int interact()
     std::printf("sort15 %.4f\n", rosterSort());
     std::printf("roster15-list %.4f\n", rosterThroughList());
     emptyShowing();
+    ui::destroyWindows();
+
+    // The history from an empty one, in windows made afresh.
+    ui::createWindows();
+    Form1->show();
+    QCoreApplication::processEvents();
     historyMemory(10000);
     ui::destroyWindows();
 
