@@ -76,6 +76,14 @@ class ReplacedFolderTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+#ifdef Q_OS_WIN
+        // There the game folder is the process's current folder while the program runs, which
+        // the system keeps from being renamed or removed: none of these rows can happen yet.
+        QSKIP("Windows keeps the working folder from being renamed or removed");
+#endif
+    }
     void init()
     {
         root = std::make_unique<WorkFolder>();
