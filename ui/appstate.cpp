@@ -1,5 +1,6 @@
 #include "ui/appstate.h"
 
+#include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/port/env.h"
 #include "ui/systempath.h"
@@ -48,6 +49,23 @@ bool enterFolder(FolderTable &&loaded)
     counters = loaded.counters;
     gameFolder = loaded.folder;
     return true;
+}
+
+bool isWorkingFolder(const std::filesystem::path &folder)
+{
+    return port::sameFile(ui::corePath(folder), ".");
+}
+
+bool workingFolderHasDatabase()
+{
+    return port::exists(kPlayerDatabase);
+}
+
+bool isMissingFolderOrFile(const std::exception &error)
+{
+    // The system's codes for a file (2) and a path (3) not found, as InOutError carries them.
+    const auto *io = dynamic_cast<const InOutError *>(&error);
+    return io != nullptr && (io->code() == 2 || io->code() == 3);
 }
 
 bool saveWouldWrite(const QString &club, const std::filesystem::path &file)

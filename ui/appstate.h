@@ -34,6 +34,14 @@ struct FolderTable
 // throws; the player table in use and the working folder are untouched either way.
 FolderTable loadFolderTable(const std::filesystem::path &folder);
 
+// Whether `folder` names the working folder, however spelled.
+bool isWorkingFolder(const std::filesystem::path &folder);
+// Whether the working folder holds a player database (a file or anything else by its name).
+bool workingFolderHasDatabase();
+// Whether `error`, thrown by loadFolderTable() or a read, says that the file or its folder is
+// not there, rather than that it could not be read.
+bool isMissingFolderOrFile(const std::exception &error);
+
 // Makes the folder of `loaded` the working folder and its table the player table. False, with
 // nothing changed, when the folder cannot be entered.
 bool enterFolder(FolderTable &&loaded);

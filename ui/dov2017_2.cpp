@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/playerclash.h"
-#include "core/port/env.h"
 #include "core/stalepicks.h"
 #include "ui/playerratings.h"
 #include "ui/sheetlayout.h"
@@ -306,7 +305,7 @@ void TForm1::moveToFolder(const QString &folder)
 
 bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase without)
 {
-    if (port::sameFile(corePath(folder), "."))
+    if (isWorkingFolder(folder))
         return true;
     const std::filesystem::path absolute = absolutePath(folder);
     const QString shown = shownPath(absolute);
@@ -314,8 +313,7 @@ bool TForm1::moveToFolder(const std::filesystem::path &folder, WithoutDatabase w
     try {
         fresh = loadFolderTable(absolute);
     } catch (const std::exception &error) {
-        const auto *io = dynamic_cast<const InOutError *>(&error);
-        const bool missing = io != nullptr && (io->code() == 2 || io->code() == 3);
+        const bool missing = isMissingFolderOrFile(error);
         if (missing && without == WithoutDatabase::Stay)
             return false;
         throw RuntimeError(
@@ -351,7 +349,7 @@ void TForm1::noteSaveFolder(FolderNote note)
 {
     // The game folder by its name: the working folder may be one renamed aside, or gone.
     const bool gameFolder
-        = gameFolderState() != GameFolderState::Gone && port::exists(kPlayerDatabase);
+        = gameFolderState() != GameFolderState::Gone && workingFolderHasDatabase();
     const QString folder
         = shownPath(gameFolderName().empty() ? workingFolder() : gameFolderName());
     if (!gameFolder && note == FolderNote::Started)
