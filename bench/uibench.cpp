@@ -39,15 +39,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QStringListModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QStringListModel>
 #include <QTableWidget>
-#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -129,8 +129,7 @@ public:
     explicit FirstFocusCompleter(QComboBox *box)
         : QObject(box)
         , m_box(box)
-    {
-    }
+    { }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -204,7 +203,8 @@ int sharedLists(QApplication &app)
         edit->setCompleter(vocab.standIn);
         box->setModel(vocab.model);
         box->setLineEdit(edit);
-        box->setEditText(QString::fromUtf8(field.designed.data(), qsizetype(field.designed.size())));
+        box->setEditText(
+            QString::fromUtf8(field.designed.data(), qsizetype(field.designed.size())));
         box->setGeometry(8 + (n % 8) * 114, 8 + (n / 8) * 44, 100, 21);
         ++n;
         box->installEventFilter(new FirstFocusCompleter(box));

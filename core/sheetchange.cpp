@@ -72,8 +72,9 @@ void SheetChange::undo(SheetValues &values) const
 void SheetChange::append(const SheetChange &later)
 {
     for (const FieldChange &next : later.m_fields) {
-        const auto same = std::find_if(m_fields.begin(), m_fields.end(),
-                                       [&](const FieldChange &f) { return f.control == next.control; });
+        const auto same = std::find_if(m_fields.begin(), m_fields.end(), [&](const FieldChange &f) {
+            return f.control == next.control;
+        });
         if (same == m_fields.end())
             m_fields.push_back(next);
         else

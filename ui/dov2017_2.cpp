@@ -350,8 +350,7 @@ void TForm1::noteSaveFolder(FolderNote note)
     // The game folder by its name: the working folder may be one renamed aside, or gone.
     const bool gameFolder
         = gameFolderState() != GameFolderState::Gone && workingFolderHasDatabase();
-    const QString folder
-        = shownPath(gameFolderName().empty() ? workingFolder() : gameFolderName());
+    const QString folder = shownPath(gameFolderName().empty() ? workingFolder() : gameFolderName());
     if (!gameFolder && note == FolderNote::Started)
         appendLog(QStringLiteral("нет базы в папке %1: укажите папку игры — Ctrl+G").arg(folder));
     else if (!gameFolder)

@@ -36,8 +36,8 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(QPen(palette().color(QPalette::Highlight), kWidth));
-        painter.drawRect(QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0,
-                                                 -kWidth / 2.0));
+        painter.drawRect(
+            QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
     }
 
 private:

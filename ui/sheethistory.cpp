@@ -23,9 +23,10 @@ class SheetStep : public QUndoCommand
 {
 public:
     SheetStep(TForm1 *form, SheetChange change, int typingRun)
-        : m_form(form), m_change(std::move(change)), m_typingRun(typingRun)
-    {
-    }
+        : m_form(form)
+        , m_change(std::move(change))
+        , m_typingRun(typingRun)
+    { }
 
     int typingRun() const { return m_typingRun; }
 
@@ -114,16 +115,18 @@ void TForm1::createHistory()
         });
     }
     for (int n = 1; n <= kTextFields; ++n)
-        connect(m_edits[n], &EditBox::edited, this,
-                [this, n] { recordStep(ControlRef { Kind::Text, n }); });
+        connect(m_edits[n], &EditBox::edited, this, [this, n] {
+            recordStep(ControlRef { Kind::Text, n });
+        });
     for (int n = 1; n <= kCheckBoxes; ++n)
         connect(m_checkBoxes[n], &QCheckBox::clicked, this, [this] { recordStep(); });
 
     // Typing into a field goes on until the focus leaves it.
-    m_historyFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_typing && fieldOf(now) != m_typing)
-            m_typing.reset();
-    });
+    m_historyFocus
+        = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+              if (m_typing && fieldOf(now) != m_typing)
+                  m_typing.reset();
+          });
     qApp->installEventFilter(this);
 }
 
@@ -155,14 +158,16 @@ void TForm1::applyStep(const SheetChange &change, bool undo)
 
 void TForm1::showSheet(const SheetValues &values)
 {
-    if (const QString club = QString::fromStdString(values.list[156]); ComboBox(156)->text() != club) {
+    if (const QString club = QString::fromStdString(values.list[156]);
+        ComboBox(156)->text() != club) {
         ComboBox(156)->setText(club);
         ComboBox156Change();
     }
     // A field that keeps its value is left alone: nothing to repaint, and a list keeps the item
     // its text was chosen from.
     for (int n = 1; n <= kListFields; ++n)
-        if (const QString text = QString::fromStdString(values.list[n]); ComboBox(n)->text() != text)
+        if (const QString text = QString::fromStdString(values.list[n]);
+            ComboBox(n)->text() != text)
             ComboBox(n)->setText(text);
     for (int n = 1; n <= kTextFields; ++n)
         if (const QString text = QString::fromStdString(values.text[n]); editBox(n)->text() != text)

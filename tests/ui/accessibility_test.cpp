@@ -76,10 +76,7 @@ private slots:
     {
         QVERIFY(open(row("Abel", "ATL", "PG") + row("Bose", "ATL", "C"), Shown::Exposed));
     }
-    void cleanup()
-    {
-        close();
-    }
+    void cleanup() { close(); }
 
     void everyControlIsNamed();
     void everyFieldSaysItsSlotAndField();
@@ -90,7 +87,6 @@ private slots:
     void rosterHeadingsAreSpoken();
     void buttonsReactToTheKeyboard_data();
     void buttonsReactToTheKeyboard();
-
 };
 
 void AccessibilityTest::everyControlIsNamed()

@@ -27,16 +27,12 @@ private slots:
         typeInto(form().ComboBox(156), "ATL");
         typeInto(form().ComboBox(1), "B");
     }
-    void cleanup()
-    {
-        close();
-    }
+    void cleanup() { close(); }
 
     void keysActAsTheButtons_data();
     void keysActAsTheButtons();
     void aFailingSaveShowsItsErrorBox();
     void tooltipsNameTheKeys();
-
 };
 
 void ButtonKeysTest::keysActAsTheButtons_data()

@@ -45,14 +45,19 @@ void CutTextTest::aCutTextIsShownWhole_data()
     QTest::addColumn<QString>("kind"); // which list
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("cut");
-    QTest::newRow("a starter's role that fits") << "slot role" << "роль" << false;
+    QTest::newRow("a starter's role that fits") << "slot role"
+                                                << "роль" << false;
     // The tactic rows' lists are narrow enough to cut their own placeholder.
-    QTest::newRow("a tactic row's placeholder") << "row role" << "роль" << true;
-    QTest::newRow("a tactic row's role cut") << "row role" << "шутер 2-3" << true;
-    QTest::newRow("a starter's role cut") << "slot role" << "плэймейкер" << true;
-    QTest::newRow("a long name in G1") << "player" << "Maximilian Alexander Featherstonehaugh (PG)"
-                                       << true;
-    QTest::newRow("a short name in G1") << "player" << "Al (PG)" << false;
+    QTest::newRow("a tactic row's placeholder") << "row role"
+                                                << "роль" << true;
+    QTest::newRow("a tactic row's role cut") << "row role"
+                                             << "шутер 2-3" << true;
+    QTest::newRow("a starter's role cut") << "slot role"
+                                          << "плэймейкер" << true;
+    QTest::newRow("a long name in G1") << "player"
+                                       << "Maximilian Alexander Featherstonehaugh (PG)" << true;
+    QTest::newRow("a short name in G1") << "player"
+                                        << "Al (PG)" << false;
 }
 
 void CutTextTest::aCutTextIsShownWhole()

@@ -43,14 +43,8 @@ class LineupWindowTest : public QObject, public WindowFixture
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(open(row("A", "ATL", "PG"), Shown::Hidden));
-    }
-    void cleanup()
-    {
-        close();
-    }
+    void init() { QVERIFY(open(row("A", "ATL", "PG"), Shown::Hidden)); }
+    void cleanup() { close(); }
 
     void everyControlByName();
     void designedValues_data();

@@ -80,12 +80,10 @@ private slots:
     void init()
     {
         QVERIFY(open(row("Alpha", "ATL", "PG") + row("Bravo", "BOS", "PF")
-                              + row("Борис", "ATL", "SG") + row("Centre", "ATL", "C"), Shown::Active));
+                         + row("Борис", "ATL", "SG") + row("Centre", "ATL", "C"),
+                     Shown::Active));
     }
-    void cleanup()
-    {
-        close();
-    }
+    void cleanup() { close(); }
 
     void ctrlOOpensTheTypedName();
     void contextMenuOutsideEditFields();

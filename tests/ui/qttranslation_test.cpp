@@ -55,14 +55,8 @@ private slots:
         if (!russian.load())
             QSKIP("this Qt has no Russian translation of its own texts");
     }
-    void init()
-    {
-        QVERIFY(open(row("A", "ATL", "PG"), Shown::Active));
-    }
-    void cleanup()
-    {
-        close();
-    }
+    void init() { QVERIFY(open(row("A", "ATL", "PG"), Shown::Active)); }
+    void cleanup() { close(); }
     void translationIsBuiltIn();
     void openDialog_data();
     void openDialog();

@@ -113,9 +113,18 @@ private slots:
     void folderDialogAfterTheFolderChanged();
 
 private:
-    TForm1 &form() { return *windows->form1; }
-    QString game() const { return root->path("game"); }
-    QString aside() const { return root->path("game.old"); }
+    TForm1 &form()
+    {
+        return *windows->form1;
+    }
+    QString game() const
+    {
+        return root->path("game");
+    }
+    QString aside() const
+    {
+        return root->path("game.old");
+    }
     QStringList movedLines() const
     {
         return { "папка игры: " + QDir::toNativeSeparators(game()), "загрузка базы данных...",

@@ -51,10 +51,7 @@ private slots:
         QCOMPARE(boxes.texts, QStringList { "''x'' is not a valid integer value." });
         QVERIFY(show(Shown::Exposed));
     }
-    void cleanup()
-    {
-        close();
-    }
+    void cleanup() { close(); }
 
     void gridIsSetUp();
     void showsTheClubInFileOrder_data();

@@ -44,10 +44,7 @@ private slots:
         QTest::mouseClick(form().Button1, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&roster()));
     }
-    void cleanup()
-    {
-        close();
-    }
+    void cleanup() { close(); }
 
     void aRowGoesIntoTheSlotLastFocused_data();
     void aRowGoesIntoTheSlotLastFocused();
@@ -236,7 +233,8 @@ void RosterPickTest::aRowDraggedGoesOntoAnyPlayerSlot()
     // showing the slot that takes the drop stood as the drag moved.
     QRect framed;
     const auto frame = [&] { return form().findChild<QWidget *>(QStringLiteral("DropTarget")); };
-    const auto boxIn = [&](QWidget *box) { return QRect(box->mapTo(&form(), QPoint()), box->size()); };
+    const auto boxIn
+        = [&](QWidget *box) { return QRect(box->mapTo(&form(), QPoint()), box->size()); };
     const auto dropAt = [&](QWidget *over) {
         const QPoint at = over->mapTo(&form(), over->rect().center());
         QWidget *target = form().childAt(at);

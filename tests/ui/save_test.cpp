@@ -18,20 +18,13 @@ class SaveTest : public QObject, public WindowFixture
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(open(row("A", "ATL", "PG"), Shown::Hidden));
-    }
-    void cleanup()
-    {
-        close();
-    }
+    void init() { QVERIFY(open(row("A", "ATL", "PG"), Shown::Hidden)); }
+    void cleanup() { close(); }
 
     void threeSavesLogFiveLines();
     void saveWithoutClubUsesThePlaceholderName();
     void refusedSaveLogsNothing_data();
     void refusedSaveLogsNothing();
-
 };
 
 void SaveTest::threeSavesLogFiveLines()

@@ -22,8 +22,9 @@ using Step = std::function<void(TForm1 &)>;
 
 // Fifteen, one for each slot, and one more.
 const QStringList kAtlPlayers
-    = { "Ann (PG)", "Bob (C)",  "Cy (SF)", "Dan (PF)", "Eve (SG)", "Fay (C)",  "Gil (PG)", "Hap (SG)",
-        "Ike (SF)", "Jo (PF)",  "Kay (C)", "Lou (PG)", "Max (SG)", "Ned (SF)", "Oz (PF)",  "Pat (C)" };
+    = { "Ann (PG)", "Bob (C)",  "Cy (SF)",  "Dan (PF)", "Eve (SG)", "Fay (C)",
+        "Gil (PG)", "Hap (SG)", "Ike (SF)", "Jo (PF)",  "Kay (C)",  "Lou (PG)",
+        "Max (SG)", "Ned (SF)", "Oz (PF)",  "Pat (C)" };
 
 // The keys of the history, pressed where the focus is.
 void press(TForm1 &form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -31,9 +32,18 @@ void press(TForm1 &form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::Cont
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : &form, key, modifiers);
 }
-void undo(TForm1 &form) { press(form, Qt::Key_Z); }
-void redoByY(TForm1 &form) { press(form, Qt::Key_Y); }
-void redoByShiftZ(TForm1 &form) { press(form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+void undo(TForm1 &form)
+{
+    press(form, Qt::Key_Z);
+}
+void redoByY(TForm1 &form)
+{
+    press(form, Qt::Key_Y);
+}
+void redoByShiftZ(TForm1 &form)
+{
+    press(form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
 
 // The 202 values, and which differ, for a readable failure.
 QString differences(const SheetValues &found, const SheetValues &expected)
@@ -47,7 +57,7 @@ QString differences(const SheetValues &found, const SheetValues &expected)
     return names.join(", ");
 }
 
-#define COMPARE_SHEET(found, expected)                                                            \
+#define COMPARE_SHEET(found, expected)                                                             \
     QVERIFY2((found) == (expected), qPrintable(differences(found, expected)))
 
 } // namespace
@@ -76,10 +86,7 @@ private slots:
             form().pickPlayer(kAtlPlayers[int(slot)], lists[slot]);
         form().Button1->setFocus();
     }
-    void cleanup()
-    {
-        close();
-    }
+    void cleanup() { close(); }
 
     void eachStepUndoneAndRedoneWhole_data();
     void eachStepUndoneAndRedoneWhole();
@@ -89,7 +96,6 @@ private slots:
     void marksAndUnsavedStateFollow();
     void theContextMenuOffersUndoAndRedo();
     void theHistoryIsBounded();
-
 };
 
 void SheetHistoryTest::eachStepUndoneAndRedoneWhole_data()
@@ -119,10 +125,10 @@ void SheetHistoryTest::eachStepUndoneAndRedoneWhole_data()
         form.editBox(2)->setFocus();
         QTest::keyClicks(form.Edit(2), "45");
     });
-    QTest::newRow("typing into a list") << Step([](TForm1 &form) {
-        typeInto(form.ComboBox(100), "abc");
-    });
-    QTest::newRow("a club choice") << Step([](TForm1 &form) { typeInto(form.ComboBox(156), "BOS"); });
+    QTest::newRow("typing into a list")
+        << Step([](TForm1 &form) { typeInto(form.ComboBox(100), "abc"); });
+    QTest::newRow("a club choice")
+        << Step([](TForm1 &form) { typeInto(form.ComboBox(156), "BOS"); });
     QTest::newRow("an open") << Step([](TForm1 &form) {
         SheetValues other = form.sheetValues();
         other.list[1] = "Gus (PG)";
@@ -173,8 +179,8 @@ void SheetHistoryTest::aClubChoiceUndoneBringsBackItsPlayers()
     form().ComboBox(156)->showPopup();
     QAbstractItemView *view = form().ComboBox(156)->view();
     QTRY_VERIFY(view->isVisible());
-    const QModelIndex bos = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, "BOS")
-                                .value(0);
+    const QModelIndex bos
+        = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, "BOS").value(0);
     QVERIFY(bos.isValid());
     view->setCurrentIndex(bos);
     QTest::keyClick(view, Qt::Key_Return);
@@ -286,8 +292,7 @@ void SheetHistoryTest::theContextMenuOffersUndoAndRedo()
         entries.append(action->text());
         enabled.append(action->isEnabled());
     }
-    QCOMPARE(entries,
-             (QStringList { "открыть состав…", "папка игры…", "Отменить", "Вернуть" }));
+    QCOMPARE(entries, (QStringList { "открыть состав…", "папка игры…", "Отменить", "Вернуть" }));
     QCOMPARE(enabled, (QList<bool> { true, true, true, false }));
     form().Button1->setFocus();
     while (form().history()->canUndo())

@@ -68,14 +68,8 @@ class StaleMarksTest : public QObject, public WindowFixture
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(open(kThisRound, Shown::Exposed));
-    }
-    void cleanup()
-    {
-        close();
-    }
+    void init() { QVERIFY(open(kThisRound, Shown::Exposed)); }
+    void cleanup() { close(); }
 
     void anOpenedLineupMarksWhoLeft();
     void marksFollowTypingPastingAndClubChoice();

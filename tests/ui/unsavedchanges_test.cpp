@@ -10,8 +10,8 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPushButton>
-#include <QtTest>
 #include <QUndoStack>
+#include <QtTest>
 
 #include <functional>
 
@@ -74,14 +74,8 @@ class UnsavedChangesTest : public QObject, public WindowFixture
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(open(row("Ann", "ATL", "PG") + row("Bob", "ATL", "C"), Shown::Active));
-    }
-    void cleanup()
-    {
-        close();
-    }
+    void init() { QVERIFY(open(row("Ann", "ATL", "PG") + row("Bob", "ATL", "C"), Shown::Active)); }
+    void cleanup() { close(); }
 
     void nothingToLoseClosesAtOnce_data();
     void nothingToLoseClosesAtOnce();
@@ -301,8 +295,8 @@ void UnsavedChangesTest::anOpenNeverWritesOverTheFileItOpens_data()
             << byDrop << "BOSdov.dbm" << true << "Не сохранять" << save << true;
         QTest::addRow("%s, another file, Отмена", how)
             << byDrop << "BOSdov.dbm" << true << "Отмена" << save << false;
-        QTest::addRow("%s, nothing to save", how)
-            << byDrop << "ATLdov.dbm" << false << "Отмена" << "" << true;
+        QTest::addRow("%s, nothing to save", how) << byDrop << "ATLdov.dbm" << false << "Отмена"
+                                                  << "" << true;
     }
 }
 
@@ -348,7 +342,8 @@ void UnsavedChangesTest::anOpenNeverWritesOverTheFileItOpens()
     if (!asked.isEmpty()) {
         QVERIFY2(answerer.asked[0].startsWith(asked), qPrintable(answerer.asked[0]));
         answerer.buttons.sort();
-        QCOMPARE(answerer.buttons, asked.startsWith("Открыть")
+        QCOMPARE(answerer.buttons,
+                 asked.startsWith("Открыть")
                      ? QStringList({ "Открыть", "Отмена" })
                      : QStringList({ "Не сохранять", "Отмена", "Сохранить" }));
     }
