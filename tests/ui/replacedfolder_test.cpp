@@ -56,17 +56,6 @@ void removeFolder(const QString &parent)
     QVERIFY(QDir(parent + "/game").removeRecursively());
 }
 
-void dropOnTheWindow(TForm1 &form, const QString &path)
-{
-    QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile(path) });
-    const QPoint at = form.Image1->mapTo(&form, QPoint(300, 300));
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Change)

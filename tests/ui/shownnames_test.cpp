@@ -13,21 +13,6 @@
 
 using namespace uitest;
 
-namespace {
-
-// Drops `path` on the court, as from a file manager.
-void dropOnTheWindow(TForm1 &form, const QString &path)
-{
-    QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile(path) });
-    const QPoint at = form.Image1->mapTo(&form, QPoint(300, 300));
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
-}
-
-} // namespace
 
 class ShownNamesTest : public QObject
 {

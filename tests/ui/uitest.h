@@ -16,10 +16,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -196,6 +199,18 @@ private:
     std::function<void(W *)> m_act;
     QTimer m_timer;
 };
+
+// Drops the file `path` onto the lineup window's court, as from a file manager.
+inline void dropOnTheWindow(TForm1 &form, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(path) });
+    const QPoint at = form.Image1->mapTo(&form, QPoint(300, 300));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+}
 
 // The lineup file a save writes for `values`.
 inline QByteArray fileOf(const quindle::SheetValues &values)

@@ -101,17 +101,6 @@ private:
         QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
         QTRY_VERIFY(dialog.done);
     }
-    // A lineup file dropped onto the window.
-    void drop(const QString &path)
-    {
-        QMimeData data;
-        data.setUrls({ QUrl::fromLocalFile(path) });
-        const QPoint at(300, 300);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &enter);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &dropped);
-    }
     // Chooses ATL, picks Ann for G1 and ticks G1's first check box, as a manager's work.
     void work()
     {
@@ -329,7 +318,7 @@ void UnsavedChangesTest::anOpenNeverWritesOverTheFileItOpens()
 
     QuestionAnswerer answerer(answer);
     if (byDrop) {
-        drop(folder->path(opened));
+        dropOnTheWindow(form(), folder->path(opened));
     } else {
         openWithCtrlO(opened);
     }
