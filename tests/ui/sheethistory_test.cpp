@@ -163,6 +163,13 @@ void SheetHistoryTest::eachStepUndoneAndRedoneWhole()
     redoByShiftZ(form());
     COMPARE_SHEET(form().sheetValues(), after);
 
+    // With the focus in the log, which takes no undo of its own.
+    form().Memo1->setFocus();
+    undo(form());
+    COMPARE_SHEET(form().sheetValues(), before);
+    redoByY(form());
+    COMPARE_SHEET(form().sheetValues(), after);
+
     // And from the menu's actions, with the focus in a field that has nothing of its own.
     form().ComboBox(60)->setFocus();
     form().Undo->trigger();
