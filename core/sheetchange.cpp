@@ -36,13 +36,16 @@ void setValue(SheetValues &values, ControlRef control, const std::string &value)
 SheetChange SheetChange::between(const SheetValues &before, const SheetValues &after)
 {
     SheetChange change;
+    // Compared in place: the values are copied only for the few fields that differ, since this
+    // runs at every key typed into the window.
     auto compare = [&](Kind kind, int count) {
         for (int n = 1; n <= count; ++n) {
             const ControlRef control { kind, n };
-            std::string was = valueOf(before, control);
-            std::string is = valueOf(after, control);
-            if (was != is)
-                change.m_fields.push_back({ control, std::move(was), std::move(is) });
+            const bool same = kind == Kind::Check ? before.check[n] == after.check[n]
+                                                  : before.textOf(control) == after.textOf(control);
+            if (!same)
+                change.m_fields.push_back(
+                    { control, valueOf(before, control), valueOf(after, control) });
         }
     };
     compare(Kind::List, kListFields);
