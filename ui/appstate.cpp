@@ -77,10 +77,10 @@ GameFolderState gameFolderState()
 {
     if (gameFolder.empty())
         return GameFolderState::Unknown;
-    const std::string name = ui::corePath(gameFolder);
-    if (port::sameFile(name, "."))
+    if (isWorkingFolder(gameFolder))
         return GameFolderState::Same;
-    return port::exists(name) ? GameFolderState::Replaced : GameFolderState::Gone;
+    return port::exists(ui::corePath(gameFolder)) ? GameFolderState::Replaced
+                                                  : GameFolderState::Gone;
 }
 
 const std::filesystem::path &gameFolderName()
