@@ -1,7 +1,7 @@
 // The same player in two slots of the lineup window is marked, and the player lists show each
 // player's ratings.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "core/cp1251.h"
 #include "ui/toolkit/wincombobox.h"
@@ -21,29 +21,21 @@
 using namespace uitest;
 using quindle::ui::WinComboBox;
 
-class ClashMarksTest : public QObject
+class ClashMarksTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
         QByteArray negative = row("Минус", "BOS", "C", 0);
         negative.replace("\t0\t1\t", "\t-5\t0\t"); // pass -5, dribl 0
-        folder->writeDatabase(row("Ann", "ATL", "PG", 10) + row("Bob", "ATL", "C", 60)
-                              + row("Cy", "ATL", "SF", 80) + row("Dan", "BOS", "PF", 40)
-                              + negative);
-        windows = std::make_unique<Windows>();
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(open(row("Ann", "ATL", "PG", 10) + row("Bob", "ATL", "C", 60)
+                         + row("Cy", "ATL", "SF", 80) + row("Dan", "BOS", "PF", 40) + negative,
+                     Shown::Exposed));
         typeInto(form().ComboBox(156), "ATL");
     }
-    void cleanup()
-    {
-        windows.reset();
-        folder.reset();
-    }
+    void cleanup() { close(); }
 
     void picksMarkTheSharedSlots_data();
     void picksMarkTheSharedSlots();
@@ -55,7 +47,6 @@ private slots:
     void ratingsStandUnderTheirHeadings();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     WinComboBox *slot(const QString &name) { return form().ComboBox(kPlayerList.at(name)); }
     // Each slot's tooltip, for the slots that are marked. A name typed by hand is stale too (see
     // stalemarks_test.cpp), and only such a slot's tooltip tells without a clash.
@@ -74,8 +65,6 @@ private:
         }
         return found;
     }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 using Picks = QList<std::pair<QString, QString>>; // slot, keys typed into it

@@ -1,6 +1,6 @@
 // Choosing a club refills the fifteen player lists from the player table.
 
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "core/cp1251.h"
 #include "core/lineupfile.h"
@@ -13,32 +13,26 @@
 using namespace uitest;
 using quindle::ui::WinComboBox;
 
-class ClubChoiceTest : public QObject
+class ClubChoiceTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Иван Петров", "ATL", "PG") + row("Marcus Hale", "BOS", "C")
-                              + row("Lee \"Jet\" Ray", "ATL", "SF") + row("Same", "BKN", "C")
-                              + row("Same", "BKN", "C") + row("Низкий", "ATL", "C")
-                              + row("Lower", "atl", "PF") + row("Spaced", " ATL", "PF")
-                              + "Partly\tMIA\r\n");
         ErrorBoxWatcher boxes; // the last row fails after its club code was stored
-        windows = std::make_unique<Windows>();
+        QVERIFY(open(row("Иван Петров", "ATL", "PG") + row("Marcus Hale", "BOS", "C")
+                         + row("Lee \"Jet\" Ray", "ATL", "SF") + row("Same", "BKN", "C")
+                         + row("Same", "BKN", "C") + row("Низкий", "ATL", "C")
+                         + row("Lower", "atl", "PF") + row("Spaced", " ATL", "PF")
+                         + "Partly\tMIA\r\n",
+                     Shown::Hidden));
         QCOMPARE(boxes.texts, QStringList { "List index out of bounds (2)" });
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(show(Shown::Exposed));
         refills = 0;
         connect(form().ComboBox(156), &WinComboBox::changed, this, [this] { ++refills; });
     }
-    void cleanup()
-    {
-        windows.reset();
-        folder.reset();
-    }
+    void cleanup() { close(); }
 
     void listsHoldTheClubsPlayers_data();
     void listsHoldTheClubsPlayers();
@@ -49,9 +43,6 @@ private slots:
     void pickedPlayersAreSaved();
 
 private:
-    TForm1 &form() { return *windows->form1; }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
     int refills = 0;
 };
 

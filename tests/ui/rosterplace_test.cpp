@@ -3,7 +3,7 @@
 // (offscreenscreens.h), and the placement itself on a table of work areas.
 
 #include "offscreenscreens.h"
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/placebeside.h"
 
@@ -15,23 +15,17 @@
 using namespace uitest;
 using quindle::ui::placeClear;
 
-class RosterPlaceTest : public QObject
+class RosterPlaceTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Alpha", "ATL", "PG"));
-        windows = std::make_unique<Windows>();
+        QVERIFY(open(row("Alpha", "ATL", "PG"), Shown::Hidden));
         quindle::ui::fitToScreens();
     }
-    void cleanup()
-    {
-        windows.reset();
-        folder.reset();
-    }
+    void cleanup() { close(); }
 
     void placeClear_data();
     void placeClear();
@@ -39,10 +33,7 @@ private slots:
     void opensClearOfTheSlots();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     TForm2 &roster() { return *windows->form2; }
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void RosterPlaceTest::placeClear_data()

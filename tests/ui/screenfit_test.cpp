@@ -5,7 +5,7 @@
 // The screens are the offscreen platform's (offscreenscreens.h).
 
 #include "offscreenscreens.h"
-#include "uitest.h"
+#include "windowfixture.h"
 
 #include "ui/toolkit/screenfit.h"
 
@@ -44,32 +44,23 @@ QList<QWidget *> controlsOf(QWidget *window)
 
 } // namespace
 
-class ScreenFitTest : public QObject
+class ScreenFitTest : public QObject, public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        folder = std::make_unique<WorkFolder>();
-        folder->writeDatabase(row("Alpha", "ATL", "PG"));
-        windows = std::make_unique<Windows>();
+        QVERIFY(open(row("Alpha", "ATL", "PG"), Shown::Hidden));
         quindle::ui::keepInView(&form());
     }
-    void cleanup()
-    {
-        windows.reset();
-        folder.reset();
-    }
+    void cleanup() { close(); }
 
     void fitsEveryScreen_data();
     void fitsEveryScreen();
 
 private:
-    TForm1 &form() { return *windows->form1; }
     void expectWithinWorkArea(QScreen *screen);
-    std::unique_ptr<WorkFolder> folder;
-    std::unique_ptr<Windows> windows;
 };
 
 void ScreenFitTest::fitsEveryScreen_data()
