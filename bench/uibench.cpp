@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -474,17 +475,26 @@ double pick(bool stale = false)
     std::exit(1);
 }
 
-// A click on a heading of the roster window, showing a club, until the grid has been repainted
-// in the new order. The columns are clicked in turn, each twice, so both directions count.
-double rosterSort()
+// The roster of the first club shown by the team-roster button and painted once, and a watch
+// counting its grid's paints from then on.
+std::unique_ptr<PaintWatch> firstClubsRoster()
 {
     Form1->ComboBox(156)->setText(
         QString::fromUtf8(bench::kClubs[0].data(), qsizetype(bench::kClubs[0].size())));
     Form2->hide();
     Form1->Button1Click();
-    PaintWatch watch([](QObject *watched) { return watched == Form2->StringGrid1->viewport(); },
-                     false);
-    waitForPaint(watch, 1);
+    auto watch = std::make_unique<PaintWatch>(
+        [](QObject *watched) { return watched == Form2->StringGrid1->viewport(); }, false);
+    waitForPaint(*watch, 1);
+    return watch;
+}
+
+// A click on a heading of the roster window, showing a club, until the grid has been repainted
+// in the new order. The columns are clicked in turn, each twice, so both directions count.
+double rosterSort()
+{
+    const std::unique_ptr<PaintWatch> shown = firstClubsRoster();
+    const PaintWatch &watch = *shown;
     std::vector<qint64> times;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         QCoreApplication::processEvents();
@@ -503,13 +513,8 @@ double rosterSort()
 // with its players; the clubs in turn, the lineup's club first among them.
 double rosterThroughList()
 {
-    Form1->ComboBox(156)->setText(
-        QString::fromUtf8(bench::kClubs[0].data(), qsizetype(bench::kClubs[0].size())));
-    Form2->hide();
-    Form1->Button1Click();
-    PaintWatch watch([](QObject *watched) { return watched == Form2->StringGrid1->viewport(); },
-                     false);
-    waitForPaint(watch, 1);
+    const std::unique_ptr<PaintWatch> shown = firstClubsRoster();
+    const PaintWatch &watch = *shown;
     std::vector<qint64> times;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const std::string_view club = bench::kClubs[std::size_t(run + 1) % bench::kClubs.size()];
