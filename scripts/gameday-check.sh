@@ -14,12 +14,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xsession.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
-for tool in Xvfb xdotool import compare convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "gameday-check: $tool is missing, nothing checked" >&2
-        exit 77
-    fi
-done
+xsession_require_tools
 tmp="$(mktemp -d)"
 trap xsession_cleanup EXIT
 [ -n "${GAMEDAY_KEEP:-}" ] && trap "cp $tmp/*.png $GAMEDAY_KEEP/; xsession_cleanup" EXIT

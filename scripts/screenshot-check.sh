@@ -32,12 +32,7 @@ if [ "${1:-}" = "--update" ]; then
 fi
 build="$(cd "${1:-$root/build}" && pwd)"
 
-for tool in Xvfb xdotool import compare convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "screenshot-check: $tool is missing, nothing checked" >&2
-        exit 77
-    fi
-done
+xsession_require_tools
 
 tmp="$(mktemp -d)"
 trap xsession_cleanup EXIT

@@ -1,5 +1,7 @@
 # What the scripts that drive a program on a virtual display share. Sourced; expects $tmp (a
 # temporary folder of the caller's, which xsession_cleanup removes) and sets DISPLAY.
+#   xsession_require_tools           exits 77 (a skipped test for CTest) unless Xvfb, xdotool
+#                                    and ImageMagick are there
 #   start_xvfb [SIZE]                a display of its own, 1280x1024 unless SIZE says otherwise,
 #                                    96 dpi, no window manager
 #   find_window TITLE-REGEX [LOG]    waits for a visible window and prints its id
@@ -27,6 +29,16 @@ xsession_cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$tmp"
+}
+
+xsession_require_tools() {
+    local tool
+    for tool in Xvfb xdotool import compare convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$(basename "$0"): $tool is missing, nothing checked" >&2
+            exit 77
+        fi
+    done
 }
 
 start_xvfb() {
