@@ -71,6 +71,17 @@ HistoryKey historyKey(const QKeyEvent *event)
     return HistoryKey::None;
 }
 
+QAction *historyAction(QWidget *window, const char *text, const char *name,
+                       const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(QString::fromUtf8(text), window);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setShortcuts(keys);
+    action->setEnabled(false);
+    window->addAction(action);
+    return action;
+}
+
 } // namespace
 
 void TForm1::createHistory()
@@ -79,28 +90,22 @@ void TForm1::createHistory()
     m_history->setUndoLimit(kHistoryLimit);
     m_recorded = sheetValues();
 
-    // The window's menu entry and keys of one way through the history, enabled while there is
-    // a step to take. What the window holds beyond the history is kept as a step first.
-    auto command = [this](const char *text, const char *name, const QList<QKeySequence> &keys,
-                          void (QUndoStack::*take)(), void (QUndoStack::*can)(bool)) {
-        auto *action = new QAction(QString::fromUtf8(text), this);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcuts(keys);
-        action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [this, take] {
-            recordStep();
-            (m_history->*take)();
-        });
-        connect(m_history, can, action, &QAction::setEnabled);
-        addAction(action);
-        return action;
-    };
-    Undo = command("Отменить", "Undo", { QKeySequence(Qt::CTRL | Qt::Key_Z) }, &QUndoStack::undo,
-                   &QUndoStack::canUndoChanged);
-    Redo = command(
-        "Вернуть", "Redo",
-        { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) },
-        &QUndoStack::redo, &QUndoStack::canRedoChanged);
+    // The window's menu entries and keys through the history, enabled while there is a step to
+    // take. What the window holds beyond the history is kept as a step first.
+    Undo = historyAction(this, "Отменить", "Undo", { QKeySequence(Qt::CTRL | Qt::Key_Z) });
+    connect(Undo, &QAction::triggered, this, [this] {
+        recordStep();
+        m_history->undo();
+    });
+    connect(m_history, &QUndoStack::canUndoChanged, Undo, &QAction::setEnabled);
+    Redo = historyAction(
+        this, "Вернуть", "Redo",
+        { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
+    connect(Redo, &QAction::triggered, this, [this] {
+        recordStep();
+        m_history->redo();
+    });
+    connect(m_history, &QUndoStack::canRedoChanged, Redo, &QAction::setEnabled);
 
     // After the handlers of the same signals, which were connected first: a club choice is
     // recorded with the player texts it emptied.
