@@ -25,6 +25,9 @@ const PlayerTable &playerTable()
 
 int loadPlayerTable()
 {
+    // The folder the program starts in is entered as any game folder is, so that on Windows the
+    // system lets go of it (core/port/env.h).
+    port::enterFolder(port::workingFolder());
     *table = PlayerTable();
     counters = LoadCounters();
     gameFolder.clear();
@@ -53,7 +56,7 @@ bool enterFolder(FolderTable &&loaded)
 
 bool isWorkingFolder(const std::filesystem::path &folder)
 {
-    return port::sameFile(ui::corePath(folder), ".");
+    return port::isWorkingFolder(ui::corePath(folder));
 }
 
 bool workingFolderHasDatabase()

@@ -34,7 +34,8 @@ struct FolderTable
 // throws; the player table in use and the working folder are untouched either way.
 FolderTable loadFolderTable(const std::filesystem::path &folder);
 
-// Whether `folder` names the working folder, however spelled.
+// Whether `folder` names the working folder, however spelled: the very folder entered, not
+// another that has taken its name since.
 bool isWorkingFolder(const std::filesystem::path &folder);
 // Whether the working folder holds a player database (a file or anything else by its name).
 bool workingFolderHasDatabase();

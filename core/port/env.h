@@ -76,23 +76,22 @@ ReadHandle openForReading(const std::string &path,
 
 // The working folder, which every relative name given to this layer is taken from. enterFolder
 // makes `folder` (absolute, or relative to the working folder) the working folder; false, with
-// the working folder as it was, when it cannot be entered. On POSIX it is the system's own
-// (chdir). On Windows the system's is used wherever it can be; a folder the system refuses for
-// its length alone (more than 258 characters, unless the machine's long-path policy allows
-// more) is kept by the program instead, the system's own staying where it was: names given to
-// this layer are joined to it, and the program enters folders only through here.
+// the working folder as it was, when it is no folder that can be entered. On POSIX it is the
+// system's own (chdir). On Windows it is the program's own, of any length, and the names given
+// to this layer are joined to it: the system keeps its own working folder open, so that no one
+// could rename or remove it while the program runs (a game's update does), and that one moves
+// to the system's folder the first time a folder is entered.
 bool enterFolder(const std::string &folder);
 // The working folder, absolute (as the system writes it).
 std::string workingFolder();
+// Whether the folder `path` names is the folder last entered as the working folder, the very
+// one: false once its name was given to another folder (renamed aside and made anew), and when
+// it cannot be told.
+bool isWorkingFolder(const std::string &path);
 // Whether `path` names something (a file, a folder, ...), and whether `a` and `b` name the same
 // file or folder, relative names taken from the working folder. False when it cannot be told.
 bool exists(const std::string &path);
 bool sameFile(const std::string &a, const std::string &b);
-// For tests, on Windows: the system's own call refuses a folder of more than `characters`
-// characters for its length, as Windows without the long-path policy does for more than 258
-// (which Wine does not); 0 takes the limit away. Does nothing on POSIX, whose chdir takes a
-// folder of any length.
-void limitSystemFolderLength(std::size_t characters);
 
 // The id of this process, and whether the process with id `pid` has ended: false while it
 // runs, and whenever that cannot be told (it belongs to someone else, say).

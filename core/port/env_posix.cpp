@@ -96,9 +96,11 @@ bool sameFile(const std::string &a, const std::string &b)
     return std::filesystem::equivalent(a, b, error);
 }
 
-void limitSystemFolderLength(std::size_t)
+bool isWorkingFolder(const std::string &path)
 {
-    // chdir takes a folder of any length.
+    // The system holds its working folder by identity: "." is the folder entered, whatever
+    // name it has now.
+    return sameFile(path, ".");
 }
 
 std::int64_t processId()

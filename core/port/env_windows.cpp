@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,8 +85,6 @@ FileFacts factsOf(HANDLE file)
              (std::uintmax_t(info.nFileSizeHigh) << 32) | std::uintmax_t(info.nFileSizeLow) };
 }
 
-std::atomic<std::size_t> systemFolderLimit { 0 };
-
 // `path` (from widePath) without its mark, as the calls that take no marked path want it.
 std::wstring unmarked(const std::wstring &path)
 {
@@ -122,6 +120,30 @@ std::optional<BY_HANDLE_FILE_INFORMATION> infoAt(const std::wstring &path, DWORD
     return told ? std::optional(info) : std::nullopt;
 }
 
+// Where a file or folder is on its volume, which stays with it when it is renamed.
+struct Identity
+{
+    DWORD volume = 0, high = 0, low = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const BY_HANDLE_FILE_INFORMATION &info)
+{
+    return { info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow };
+}
+
+std::optional<Identity> identityAt(const std::string &path)
+{
+    const std::optional<std::wstring> name = usableWidePath(path);
+    const auto info = name ? infoAt(*name) : std::nullopt;
+    return info ? std::optional(identityOf(*info)) : std::nullopt;
+}
+
+// The working folder entered last, as it was when it was entered: a game's update may give its
+// name to another folder meanwhile.
+std::mutex enteredMutex;
+std::optional<Identity> entered;
+
 } // namespace
 
 bool enterFolder(const std::string &folder)
@@ -129,24 +151,27 @@ bool enterFolder(const std::string &folder)
     const std::optional<std::wstring> marked = usableWidePath(folder);
     if (!marked)
         return false;
-    std::wstring full = unmarked(*marked);
-    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
-        full.pop_back();
-    const std::size_t limit = systemFolderLimit;
-    const bool tooLong = limit != 0 && full.size() > limit;
-    if (!tooLong && ::SetCurrentDirectoryW(full.c_str())) {
-        keepFolder({});
-        return true;
-    }
-    // Without the long-path policy the system enters no folder of more than MAX_PATH - 2
-    // characters (ERROR_FILENAME_EXCED_RANGE, or a missing path on some versions); such a folder
-    // is kept here, once it is seen to be a folder that may be passed through.
-    if (!tooLong && ::GetLastError() != ERROR_FILENAME_EXCED_RANGE && full.size() <= MAX_PATH - 2)
-        return false;
+    // A folder that may be passed through, looked at through a handle that is closed again.
     const auto info = infoAt(*marked, FILE_TRAVERSE);
     if (!info || !(info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
+    std::wstring full = unmarked(*marked);
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+        full.pop_back();
+    {
+        const std::lock_guard lock(enteredMutex);
+        entered = identityOf(*info);
+    }
     keepFolder(std::move(full));
+    // The system keeps its own working folder open, so that no program may rename or remove
+    // it: it moves to the system's folder, which nothing replaces, once the program has one of
+    // its own.
+    static const bool leftBehind = [] {
+        wchar_t system[MAX_PATH];
+        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+        return length > 0 && length < MAX_PATH && ::SetCurrentDirectoryW(system);
+    }();
+    (void)leftBehind;
     return true;
 }
 
@@ -161,6 +186,19 @@ std::string workingFolder()
     return narrowName(folder);
 }
 
+bool isWorkingFolder(const std::string &path)
+{
+    std::optional<Identity> working;
+    {
+        const std::lock_guard lock(enteredMutex);
+        working = entered;
+    }
+    if (!working)
+        working = identityAt(".");
+    const std::optional<Identity> named = identityAt(path);
+    return working && named && *working == *named;
+}
+
 bool exists(const std::string &path)
 {
     const std::optional<std::wstring> name = usableWidePath(path);
@@ -169,20 +207,9 @@ bool exists(const std::string &path)
 
 bool sameFile(const std::string &a, const std::string &b)
 {
-    const auto infoOf = [](const std::string &path) {
-        const std::optional<std::wstring> name = usableWidePath(path);
-        return name ? infoAt(*name) : std::nullopt;
-    };
-    const auto first = infoOf(a);
-    const auto second = infoOf(b);
-    return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber
-        && first->nFileIndexHigh == second->nFileIndexHigh
-        && first->nFileIndexLow == second->nFileIndexLow;
-}
-
-void limitSystemFolderLength(std::size_t characters)
-{
-    systemFolderLimit = characters;
+    const std::optional<Identity> first = identityAt(a);
+    const std::optional<Identity> second = identityAt(b);
+    return first && second && *first == *second;
 }
 
 ReadHandle openForReading(const std::string &path,
@@ -280,7 +307,7 @@ std::string processSpace()
 std::size_t longestFileName()
 {
     // The volume of the working folder: the system's own, or the kept one's, named marked as
-    // the system takes no longer name.
+    // the system takes no longer names.
     wchar_t root[MAX_PATH];
     const std::optional<std::wstring> kept
         = keptFolder().empty() ? std::nullopt : usableWidePath(".");

@@ -61,10 +61,9 @@ std::wstring widePath(std::string_view path)
     }
     if (text.empty() || text.starts_with(L"\\\\?\\"))
         return text;
-    // A relative name is joined to the working folder here, not by the system: the system
-    // joins it within the classic limit of 260 characters unless a policy allows more, so a
-    // deep working folder would fail every save. A working folder the system refused for its
-    // length is the program's own.
+    // A relative name is joined to the working folder here, not by the system: once a folder
+    // was entered, the system's own working folder is elsewhere (env.h), and the system joins
+    // within the classic limit of 260 characters unless a policy allows more.
     if (relative(text)) {
         if (const std::wstring folder = keptFolder(); !folder.empty())
             text = folder + L"\\" + text;

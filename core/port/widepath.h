@@ -15,16 +15,16 @@
 namespace quindle::port {
 
 // `path` (UTF-8, with / or \ between names) as the wide calls take it: made absolute from the
-// working folder (the kept one, when there is one) and marked "\\?\" so that it is taken whole,
+// working folder (the kept one, once there is one) and marked "\\?\" so that it is taken whole,
 // however long the working folder is and whether or not the system allows long paths (a marked path
 // is never cut at 260 characters). The system's own names ("\\.\pipe\x", "NUL") stay as they are.
 // Throws InOutError 3, as a name too long does on Linux, for a name of more than 255 characters and
 // for a text that is not UTF-8.
 std::wstring widePath(std::string_view path);
 
-// The working folder that enterFolder keeps where the system refused it for its length
-// (absolute, unmarked, without a trailing separator), or empty while the system's own working
-// folder is the working folder. widePath joins relative names to it.
+// The working folder that enterFolder keeps (absolute, unmarked, without a trailing separator),
+// or empty before a folder is entered, while the system's own working folder is the working
+// folder. widePath joins relative names to it.
 std::wstring keptFolder();
 void keepFolder(std::wstring folder);
 

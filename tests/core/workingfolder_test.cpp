@@ -1,7 +1,8 @@
 // The working folder on every system: entering a folder, what it is then, and the relative names
-// the program uses (the player database, a lineup file) taken from it, however deep it is. Windows
-// without its long-path policy enters no folder of more than 258 characters (Wine does); the
-// tests have the system refuse one as that Windows does, so that the program keeps it itself.
+// the program uses (the player database, a lineup file) taken from it, however deep it is. On
+// Windows the working folder is the program's own, never the system's (which keeps its folder
+// from being renamed or removed, and which without the long-path policy takes no folder of more
+// than 258 characters).
 
 #include "core/lineupfile.h"
 #include "core/playertable.h"
@@ -31,29 +32,26 @@ fs::path fullPath(const std::string &utf8)
 {
     return port::widePath(utf8);
 }
-constexpr bool kKeepsLongFolders = true;
+constexpr bool kSystemFolderFollows = false;
 #else
 fs::path fullPath(const std::string &utf8)
 {
     return test::utf8Path(utf8);
 }
-constexpr bool kKeepsLongFolders = false;
+constexpr bool kSystemFolderFollows = true;
 #endif
-
-// What Windows without the long-path policy enters at most: MAX_PATH less the separator and the
-// zero after the folder.
-constexpr std::size_t kWithoutPolicy = 258;
 
 constexpr const char *kRow = "Smith\tATL\tG\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\r\n";
 
 class WorkingFolder : public ::testing::Test
 {
 protected:
-    WorkingFolder() { port::limitSystemFolderLength(kWithoutPolicy); }
-    ~WorkingFolder() override
+    ~WorkingFolder() override { port::enterFolder(m_home); }
+
+    // Whether the system's own working folder is `folder`.
+    static bool systemFolderIs(const std::string &folder)
     {
-        port::limitSystemFolderLength(0);
-        port::enterFolder(m_home);
+        return port::sameFile(utf8Name(fs::current_path()), folder);
     }
 
     // A folder under the temporary one, `depth` names of 50 Cyrillic letters deep, made.
@@ -107,6 +105,8 @@ TEST_F(WorkingFolder, EnteringAFolder)
         const std::string expected = c.enters ? temp + separator + c.folder : temp;
         EXPECT_TRUE(port::sameFile(port::workingFolder(), expected)) << c.row;
         EXPECT_TRUE(port::sameFile(".", expected)) << c.row;
+        EXPECT_TRUE(port::isWorkingFolder(expected)) << c.row;
+        EXPECT_EQ(systemFolderIs(expected), kSystemFolderFollows) << c.row;
     }
 }
 
@@ -120,8 +120,7 @@ TEST_F(WorkingFolder, RelativeNamesInAFolderOf300Characters)
     ASSERT_TRUE(port::enterFolder(deep));
     EXPECT_TRUE(port::sameFile(port::workingFolder(), deep));
     EXPECT_GE(port::workingFolder().size(), 300u);
-    // The system's own working folder stays where it was where the system refused the folder.
-    EXPECT_EQ(port::sameFile(utf8Name(fs::current_path()), deep), !kKeepsLongFolders);
+    EXPECT_EQ(systemFolderIs(deep), kSystemFolderFollows);
 
     EXPECT_TRUE(port::exists(kPlayerDatabase));
     EXPECT_FALSE(port::exists("ATLdov.dbm"));
@@ -140,12 +139,39 @@ TEST_F(WorkingFolder, RelativeNamesInAFolderOf300Characters)
 
     // A relative name from the deep folder, and then an ordinary folder again.
     ASSERT_TRUE(port::enterFolder(".."));
-    EXPECT_EQ(port::sameFile(utf8Name(fs::current_path()), port::workingFolder()),
-              !kKeepsLongFolders);
+    EXPECT_TRUE(port::sameFile(port::workingFolder(), deep.substr(0, deep.find_last_of("/\\"))));
     ASSERT_TRUE(port::enterFolder(utf8Name(m_temp.path())));
-    EXPECT_TRUE(port::sameFile(utf8Name(fs::current_path()), port::workingFolder()));
+    EXPECT_EQ(systemFolderIs(port::workingFolder()), kSystemFolderFollows);
     EXPECT_TRUE(port::sameFile(port::workingFolder(), utf8Name(m_temp.path())));
     EXPECT_FALSE(port::exists("ATLdov.dbm"));
+}
+
+// The working folder renamed aside and made anew under its name, as a game's update does: the
+// program tells the new folder from the one it entered, and nothing of the program's keeps the
+// folder from being renamed or removed (the system's own working folder would, on Windows).
+TEST_F(WorkingFolder, AFolderReplacedUnderItsName)
+{
+    const fs::path game = m_temp.path() / "game";
+    const fs::path aside = m_temp.path() / "game-old";
+    fs::create_directory(game);
+    ASSERT_TRUE(port::enterFolder(utf8Name(game)));
+    EXPECT_TRUE(port::isWorkingFolder(utf8Name(game)));
+    EXPECT_FALSE(port::isWorkingFolder(utf8Name(m_temp.path())));
+
+    std::error_code error;
+    fs::rename(game, aside, error);
+    ASSERT_FALSE(error) << "renaming the working folder: " << error.message();
+    fs::create_directory(game);
+    EXPECT_FALSE(port::isWorkingFolder(utf8Name(game)));
+    EXPECT_TRUE(port::isWorkingFolder(utf8Name(aside)));
+
+    // The new folder entered, and then removed while it is the working folder.
+    ASSERT_TRUE(port::enterFolder(utf8Name(game)));
+    EXPECT_TRUE(port::isWorkingFolder(utf8Name(game)));
+    EXPECT_FALSE(port::isWorkingFolder(utf8Name(aside)));
+    fs::remove(game, error);
+    EXPECT_FALSE(error) << "removing the working folder: " << error.message();
+    EXPECT_FALSE(port::isWorkingFolder(utf8Name(game)));
 }
 
 } // namespace

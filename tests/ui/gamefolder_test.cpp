@@ -239,7 +239,7 @@ void GameFolderTest::moves()
             : QStringList { QDir::toNativeSeparators(
                                 error.replace("<game>", gamePath()).replace("<target>", target))
                                 .replace("<missing>", missingPathError(target)) });
-    QCOMPARE(QDir::current().canonicalPath(), moves ? gamePath() : homePath());
+    QCOMPARE(workingDir().canonicalPath(), moves ? gamePath() : homePath());
     const QStringList moved = { "папка игры: " + QDir::toNativeSeparators(gamePath()),
                                 "загрузка базы данных...", "данные по 4 игрокам загружены" };
     QCOMPARE(logLines(form()), moves ? logBefore + moved : logBefore);
@@ -295,7 +295,7 @@ void GameFolderTest::openFromAnotherFolderSavesThere()
     QVERIFY(boxes.texts.front().startsWith("The player database bazaplayers.dbm in the folder "));
     QCOMPARE(logLines(form()), logBefore);
     QCOMPARE(form().ComboBox(156)->text(), QStringLiteral("ATL"));
-    QCOMPARE(QDir::current().canonicalPath(), gamePath());
+    QCOMPARE(workingDir().canonicalPath(), gamePath());
 }
 
 // Bytes of a file in a folder that the system names by bytes.
@@ -387,7 +387,7 @@ void GameFolderTest::namesThatAreNotText()
     if (!error.isEmpty()) {
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.front().contains(error), qPrintable(boxes.texts.front()));
-        QCOMPARE(QDir::current().canonicalPath(), homePath());
+        QCOMPARE(workingDir().canonicalPath(), homePath());
         QCOMPARE(itemsOf(form().ComboBox(1)), kHomePlayers);
         return;
     }
@@ -443,7 +443,7 @@ void GameFolderTest::saveFolderLines()
     QFETCH(QStringList, saveLines);
     cleanup();
     home = std::make_unique<WorkFolder>();
-    const QString shownHome = QDir::toNativeSeparators(QDir::currentPath());
+    const QString shownHome = QDir::toNativeSeparators(workingDir().path());
     const auto atHome
         = [&](QStringList lines) { return lines.replaceInStrings("<home>", shownHome); };
     if (startWithDatabase)
@@ -466,7 +466,7 @@ void GameFolderTest::saveFolderLines()
         form().openLineup(elsewhere.filePath("BOSdov.dbm"));
         QCOMPARE(boxes.texts.size(), boxesBefore);
         QCOMPARE(form().ComboBox(1)->text(), QStringLiteral("Bravo (PF)"));
-        QCOMPARE(QDir::current().canonicalPath(), homePath());
+        QCOMPARE(workingDir().canonicalPath(), homePath());
         QCOMPARE(entriesOf(elsewhere.path()), elsewhereBefore);
     } else {
         form().ComboBox(156)->setText(QStringLiteral("BOS"));
@@ -519,7 +519,7 @@ void GameFolderTest::folderCommandThenSave()
     QCOMPARE(entries,
              QStringList({ "открыть состав…\tCtrl+O", "папка игры…\tCtrl+G", "Отменить\tCtrl+Z",
                            "Вернуть\tCtrl+Y" }));
-    QTRY_COMPARE(QDir::current().canonicalPath(), gamePath());
+    QTRY_COMPARE(workingDir().canonicalPath(), gamePath());
     QCOMPARE(logLines(form()).mid(logBefore.size()),
              QStringList({ "папка игры: " + QDir::toNativeSeparators(gamePath()),
                            "загрузка базы данных...", "данные по 1 игрокам загружены" }));
@@ -541,18 +541,15 @@ void GameFolderTest::folderCommandCancelledChangesNothing()
     QTest::keyClick(&form(), Qt::Key_G, Qt::ControlModifier);
     QTRY_VERIFY(dialog.done);
     QCOMPARE(logLines(form()), logBefore);
-    QCOMPARE(QDir::current().canonicalPath(), homePath());
+    QCOMPARE(workingDir().canonicalPath(), homePath());
 }
 
-// A game folder of over 300 characters, which Windows without its long-path policy does not
-// enter (the system is made to refuse it here as that Windows does; Linux enters it): reached
-// with "папка игры…", it is the working folder all the same: the log names it, the lists offer
-// its players, a save lands in it, the open dialog starts in it, and the folder chosen next is
-// entered as any other.
+// A game folder of over 300 characters, which Windows without its long-path policy would not
+// take as the system's working folder: reached with "папка игры…", it is the working folder all
+// the same: the log names it, the lists offer its players, a save lands in it, the open dialog
+// starts in it, and the folder chosen next is entered as any other.
 void GameFolderTest::folderLongerThanTheSystemEnters()
 {
-    quindle::port::limitSystemFolderLength(258);
-    const auto unlimited = qScopeGuard([] { quindle::port::limitSystemFolderLength(0); });
     QString deep = gamePath();
     for (int n = 0; n < 6; ++n)
         deep += u'/' + QString(50, QChar(u'к'));
@@ -577,8 +574,10 @@ void GameFolderTest::folderLongerThanTheSystemEnters()
     QTRY_VERIFY(folderDialog.done);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
     QVERIFY(quindle::port::sameFile(quindle::port::workingFolder(), deep.toStdString()));
+    // On Windows the system's own working folder is never the game folder, which it would keep
+    // from being renamed or removed.
 #ifdef _WIN32
-    QCOMPARE(QDir::current().canonicalPath(), homePath()); // the system's own stayed there
+    QVERIFY(!quindle::port::sameFile(QDir::currentPath().toStdString(), deep.toStdString()));
 #else
     QCOMPARE(QDir::current().canonicalPath(), deep);
 #endif
@@ -611,7 +610,7 @@ void GameFolderTest::folderLongerThanTheSystemEnters()
     QVERIFY(quindle::port::sameFile(quindle::port::workingFolder(), above.toStdString()));
     QCOMPARE(logLines(form()).constLast(), "данные по 2 игрокам загружены");
     form().moveToFolder(homePath());
-    QCOMPARE(QDir::current().canonicalPath(), homePath());
+    QCOMPARE(workingDir().canonicalPath(), homePath());
     QVERIFY(quindle::port::sameFile(quindle::port::workingFolder(), homePath().toStdString()));
     QCOMPARE(itemsOf(form().ComboBox(1)), kHomePlayers);
 }

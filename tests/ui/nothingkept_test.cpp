@@ -139,7 +139,7 @@ void NothingKeptTest::dialogsLeaveTheHomeAsItWas()
         });
         form.GameFolder->trigger();
         QTRY_VERIFY(chosen.done);
-        QTRY_COMPARE(QDir::current().canonicalPath(), QDir(game.path({})).canonicalPath());
+        QTRY_COMPARE(workingDir().canonicalPath(), QDir(game.path({})).canonicalPath());
 
         // Within the run, the next dialog starts where the last one left.
         QString startedIn;

@@ -142,7 +142,7 @@ void OpenLineupTest::ctrlOOpensTheTypedName()
     folder->writeBytes("notes.txt", "x");
     QStringList listed;
     WhenOpened<QFileDialog> dialog([&](QFileDialog *d) {
-        QCOMPARE(d->directory().canonicalPath(), QDir::current().canonicalPath());
+        QCOMPARE(d->directory().canonicalPath(), workingDir().canonicalPath());
         QCOMPARE(d->nameFilters(), QStringList({ "составы (*dov.dbm)", "все файлы (*)" }));
         QCOMPARE(d->fileMode(), QFileDialog::ExistingFile);
         QWidget *focused = d->focusWidget();

@@ -65,20 +65,12 @@ class ReplacedFolderTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-#ifdef Q_OS_WIN
-        // There the game folder is the process's current folder while the program runs, which
-        // the system keeps from being renamed or removed: none of these rows can happen yet.
-        QSKIP("Windows keeps the working folder from being renamed or removed");
-#endif
-    }
     void init()
     {
         root = std::make_unique<WorkFolder>();
         QVERIFY(QDir(root->path({})).mkdir("game"));
         writeDatabaseTo(game(), row("Alpha", "ATL", "PG"));
-        QVERIFY(quindle::port::enterFolder(QFile::encodeName(game()).toStdString()));
+        QVERIFY(quindle::port::enterFolder(game().toStdString()));
         windows = std::make_unique<Windows>();
         form().ComboBox(156)->setText(QStringLiteral("ATL"));
         form().ComboBox156Change();

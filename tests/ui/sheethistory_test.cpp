@@ -134,11 +134,11 @@ void SheetHistoryTest::eachStepUndoneAndRedoneWhole_data()
         other.list[1] = "Gus (PG)";
         other.text[1] = "7";
         other.check[1] = !other.check[1];
-        QFile file(QDir::current().filePath("BOSdov.dbm"));
+        QFile file(workingDir().filePath("BOSdov.dbm"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fileOf(other));
         file.close();
-        form.openLineup(QDir::current().filePath("BOSdov.dbm"));
+        form.openLineup(workingDir().filePath("BOSdov.dbm"));
     });
 }
 

@@ -151,7 +151,7 @@ void StaleMarksTest::aFolderMoveMakesPicksStaleAndHealsThem()
     database.close();
     windows.reset();
     windows = std::make_unique<Windows>();
-    const QString home = QDir::currentPath();
+    const QString home = workingDir().path();
 
     typeInto(form().ComboBox(156), "ATL");
     typeInto(slot("G2"), "B");

@@ -79,7 +79,7 @@ void StartupTest::missingDatabaseShowsOneErrorBox()
     // After the box, the log names the folder and the way to the game's.
     QCOMPARE(logLines(*windows.form1),
              QStringList({ "загрузка базы данных...",
-                           "нет базы в папке " + QDir::toNativeSeparators(QDir::currentPath())
+                           "нет базы в папке " + QDir::toNativeSeparators(workingDir().path())
                                + ": укажите папку игры — Ctrl+G" }));
     // The window still opens, and no club finds a player.
     windows.form1->show();

@@ -47,6 +47,12 @@ inline QString description(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
+// The program's working folder, which on Windows is not the system's own (port/env.h).
+inline QDir workingDir()
+{
+    return QDir(QString::fromStdString(quindle::port::workingFolder()));
+}
+
 // Makes a temporary folder the working folder for as long as it lives.
 class WorkFolder
 {

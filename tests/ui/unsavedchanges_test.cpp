@@ -124,7 +124,7 @@ void UnsavedChangesTest::nothingToLoseClosesAtOnce_data()
         typeInto(form.ComboBox(1), "B");
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         typeInto(form.ComboBox(1), "A");
-        form.openLineup(QDir::current().filePath("ATLdov.dbm"));
+        form.openLineup(workingDir().filePath("ATLdov.dbm"));
     });
     QTest::newRow("changed and changed back") << Change([](TForm1 &form) {
         form.CheckBox(1)->setChecked(true);
