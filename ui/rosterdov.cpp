@@ -6,6 +6,7 @@
 #include "ui/playerratings.h"
 #include "ui/toolkit/cachedcelldelegate.h"
 #include "ui/toolkit/errorbox.h"
+#include "ui/toolkit/evengrid.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/wincombobox.h"
 
@@ -56,7 +57,7 @@ TForm2::TForm2(QWidget *parent)
 
     // Row 0 is the fixed heading row; it is an ordinary row here so that it scrolls and sizes
     // with the others, as the grid's rows do.
-    StringGrid1 = new QTableWidget(this);
+    StringGrid1 = new ui::EvenGridTable(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     // The ratings repeat from club to club: their cells are drawn once and then copied.
     StringGrid1->setItemDelegate(new ui::CachedCellDelegate(StringGrid1));
