@@ -27,18 +27,37 @@ build="$root/build-fuzz"
     && cmake --build --preset fuzz -j 2 --target "${targets[@]/#/fuzz_}")
 
 mkdir -p "$build/artifacts" "$build/logs"
+
+# Runs one target for its time; its log is kept, and a failure leaves a mark beside it.
+run_target() {
+    local target="$1"
+    local corpus="$build/corpus/$target" log="$build/logs/$target.log"
+    mkdir -p "$corpus"
+    rm -f "$log.failed"
+    local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
+                   -artifact_prefix="$build/artifacts/$target-")
+    [ -f "$root/fuzz/$target.dict" ] && options+=(-dict="$root/fuzz/$target.dict")
+    "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target" \
+        >"$log" 2>&1 || touch "$log.failed"
+}
+
+# As many targets at once as there are processors: each runs single-threaded for its time.
+jobs="$(nproc 2>/dev/null || echo 1)"
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
+    echo "fuzz: $target for ${seconds}s"
+    run_target "$target" &
+done
+wait
+
 failed=()
 summary=()
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     log="$build/logs/$target.log"
-    mkdir -p "$corpus"
-    options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
-             -artifact_prefix="$build/artifacts/$target-")
-    [ -f "$root/fuzz/$target.dict" ] && options+=(-dict="$root/fuzz/$target.dict")
-    echo "fuzz: $target for ${seconds}s"
-    if ! "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$root/fuzz/corpus/$target" \
-        >"$log" 2>&1; then
+    if [ -e "$log.failed" ]; then
         failed+=("$target")
         tail -n 40 "$log"
     fi
