@@ -80,7 +80,7 @@ ReadHandle openForReading(const std::string &path,
 // system's own (chdir). On Windows it is the program's own, of any length, and the names given
 // to this layer are joined to it: the system keeps its own working folder open, so that no one
 // could rename or remove it while the program runs (a game's update does), and that one moves
-// to the system's folder the first time a folder is entered.
+// to the system's folder whenever a folder is entered.
 bool enterFolder(const std::string &folder);
 // The working folder, absolute (as the system writes it).
 std::string workingFolder();

@@ -163,15 +163,13 @@ bool enterFolder(const std::string &folder)
         entered = identityOf(*info);
     }
     keepFolder(std::move(full));
-    // The system keeps its own working folder open, so that no program may rename or remove
-    // it: it moves to the system's folder, which nothing replaces, once the program has one of
-    // its own.
-    static const bool leftBehind = [] {
-        wchar_t system[MAX_PATH];
-        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-        return length > 0 && length < MAX_PATH && ::SetCurrentDirectoryW(system);
-    }();
-    (void)leftBehind;
+    // The system keeps its own working folder open, so that no one could rename or remove it:
+    // that one is sent to the system's folder, which nothing replaces, whenever the program
+    // enters a folder of its own.
+    wchar_t system[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        ::SetCurrentDirectoryW(system);
     return true;
 }
 
