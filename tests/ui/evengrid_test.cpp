@@ -68,29 +68,45 @@ void EvenGridTest::linesAreEvenAtThisScale()
     const int x = device(grid->columnViewportPosition(3) + grid->columnWidth(3) / 2);
     const int top = device(grid->rowViewportPosition(1) + grid->rowHeight(1) / 2);
     const int bottom = device(grid->rowViewportPosition(15) + grid->rowHeight(15));
-    const QList<Run> across = runsAcross(bottom - top, blank,
-                                         [&](int n) { return picture.pixel(x, top + n); });
+    const QList<Run> across
+        = runsAcross(bottom - top, blank, [&](int n) { return picture.pixel(x, top + n); });
     const int y = device(grid->rowViewportPosition(5) + grid->rowHeight(5) / 2);
     const int left = device(grid->columnViewportPosition(1) + grid->columnWidth(1) / 2);
     const int right = device(grid->columnViewportPosition(14) + grid->columnWidth(14));
-    const QList<Run> along = runsAcross(right - left, blank,
-                                        [&](int n) { return picture.pixel(left + n, y); });
+    const QList<Run> along
+        = runsAcross(right - left, blank, [&](int n) { return picture.pixel(left + n, y); });
+    // What is wrong with the lines `runs` found from `from` on, each where the `n`th row or
+    // column after the first ends (`end(n)`, in window pixels), or nothing.
+    const auto misplaced = [&](const QList<Run> &runs, int from, auto end, const char *what) {
+        for (int n = 0; n < runs.size(); ++n) {
+            if (runs[n].length != expected)
+                return QStringLiteral("the line after %1 %2 is %3 pixels, not %4")
+                    .arg(QLatin1String(what))
+                    .arg(n + 1)
+                    .arg(runs[n].length)
+                    .arg(expected);
+            if (std::abs(from + runs[n].start - (end(n + 1) - 1) * ratio) > 1)
+                return QStringLiteral("the line after %1 %2 is at %3, not at %4")
+                    .arg(QLatin1String(what))
+                    .arg(n + 1)
+                    .arg(from + runs[n].start)
+                    .arg((end(n + 1) - 1) * ratio);
+        }
+        return QString();
+    };
     QCOMPARE(across.size(), 15);
     QCOMPARE(along.size(), 14);
-    for (int n = 0; n < across.size(); ++n) {
-        const int end = grid->rowViewportPosition(n + 1) + grid->rowHeight(n + 1);
-        QVERIFY2(across[n].length == expected,
-                 qPrintable(QStringLiteral("the line below row %1 is %2 pixels, not %3")
-                                .arg(n + 1).arg(across[n].length).arg(expected)));
-        QVERIFY(std::abs(top + across[n].start - (end - 1) * ratio) <= 1);
-    }
-    for (int n = 0; n < along.size(); ++n) {
-        const int end = grid->columnViewportPosition(n + 1) + grid->columnWidth(n + 1);
-        QVERIFY2(along[n].length == expected,
-                 qPrintable(QStringLiteral("the line right of column %1 is %2 pixels, not %3")
-                                .arg(n + 1).arg(along[n].length).arg(expected)));
-        QVERIFY(std::abs(left + along[n].start - (end - 1) * ratio) <= 1);
-    }
+    const QString rows = misplaced(
+        across, top,
+        [grid](int row) { return grid->rowViewportPosition(row) + grid->rowHeight(row); }, "row");
+    QVERIFY2(rows.isEmpty(), qPrintable(rows));
+    const QString columns = misplaced(
+        along, left,
+        [grid](int column) {
+            return grid->columnViewportPosition(column) + grid->columnWidth(column);
+        },
+        "column");
+    QVERIFY2(columns.isEmpty(), qPrintable(columns));
 }
 
 QTEST_MAIN(EvenGridTest)

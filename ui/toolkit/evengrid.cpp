@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
-#include <algorithm>
 #include <cmath>
 
 namespace quindle::ui {
@@ -16,10 +15,8 @@ void EvenGridTable::paintEvent(QPaintEvent *event)
     const qreal ratio = viewport()->devicePixelRatio();
     const bool drawnHere = ratio != std::floor(ratio);
     // The scale is the screen's and seldom changes: the switch costs one more paint when it does.
-    if (showGrid() == drawnHere) {
+    if (showGrid() == drawnHere)
         setShowGrid(!drawnHere);
-        return;
-    }
     QTableWidget::paintEvent(event);
     if (!drawnHere)
         return;
@@ -29,17 +26,11 @@ void EvenGridTable::paintEvent(QPaintEvent *event)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QColor color = QColor::fromRgba(
-            static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
     painter.setPen(QPen(color, 0, gridStyle()));
-    int right = 0;
-    int bottom = 0;
-    for (int column = 0; column < columnCount(); ++column)
-        if (!isColumnHidden(column))
-            right = std::max(right, columnViewportPosition(column) + columnWidth(column));
-    for (int row = 0; row < rowCount(); ++row)
-        if (!isRowHidden(row))
-            bottom = std::max(bottom, rowViewportPosition(row) + rowHeight(row));
+    const int right = horizontalHeader()->length() - horizontalHeader()->offset();
+    const int bottom = verticalHeader()->length() - verticalHeader()->offset();
     for (int column = 0; column < columnCount(); ++column) {
         if (isColumnHidden(column) || columnWidth(column) == 0)
             continue;
