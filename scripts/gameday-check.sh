@@ -54,11 +54,15 @@ xdotool key ctrl+o
 find_window '^открыть состав$' >/dev/null
 xdotool type --delay 30 ATLdov.dbm
 xdotool key Return
-sleep 1
-xdotool key Return
 wait_until 'xdotool search --onlyvisible --name "^открыть состав$" >/dev/null 2>&1; [ $? -ne 0 ]' \
     || fail "the open dialog stayed"
-sleep 1
+# The question, titled with the program's name, and Return on it once it has the focus.
+question="$(find_window '^Quindle$' "$tmp/quindle.log")" || fail "no question before the open"
+wait_until '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$question" ]' \
+    || fail "the question never had the focus"
+xdotool key Return
+wait_until 'xdotool search --onlyvisible --name "^Quindle$" >/dev/null 2>&1; [ $? -ne 0 ]' \
+    || fail "the question stayed"
 cmp -s "$tmp/game/ATLdov.dbm" "$lastround" || fail "the open wrote over ATLdov.dbm"
 capture 931x907+221+0 "$tmp/opened.png"
 
@@ -81,10 +85,10 @@ done
 differ="$(compare -metric AE -fuzz 10% "$tmp/opened-masked.png" "$tmp/undone-masked.png" null: 2>&1 || true)"
 [ "$(awk '{ printf "%d", $1 }' <<<"$differ")" -le 40 ] \
     || fail "Ctrl+Z did not bring back the lineup as opened ($differ pixels differ)"
-before="$(stat -c %Y.%s "$tmp/game/ATLdov.dbm")"
+# A save puts a new file in the former one's place.
+before="$(stat -c %i "$tmp/game/ATLdov.dbm")"
 xdotool key ctrl+s
-wait_until '[ "$(stat -c %Y.%s "$tmp/game/ATLdov.dbm")" != "$before" ] || cmp -s "$tmp/game/ATLdov.dbm" "$lastround"' || true
-sleep 1
+wait_until '[ "$(stat -c %i "$tmp/game/ATLdov.dbm")" != "$before" ]' || fail "Ctrl+S saved nothing"
 cmp -s "$tmp/game/ATLdov.dbm" "$lastround" || fail "the saved ATLdov.dbm is not last round's lineup"
 [ "$(ls "$tmp/game" | sort | tr '\n' ' ')" = "ATLdov.dbm bazaplayers.dbm " ] \
     || fail "the game's folder holds $(ls "$tmp/game")"
