@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/port/env.h"
+#include "core/port/posixerror.h"
 #include "core/port/savesteps.h"
 #include "core/port/tempname.h"
 
@@ -195,8 +196,8 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
     if (bounded && stop != 0 && ::lseek(listed, stop, SEEK_SET) != stop)
         stop = 0;
     const std::string stem = ourTemporaryStem();
-    const time_t writtenBy = ::time(nullptr)
-        - std::chrono::duration_cast<std::chrono::seconds>(kLeftoverAge).count();
+    const time_t writtenBy
+        = ::time(nullptr) - std::chrono::duration_cast<std::chrono::seconds>(kLeftoverAge).count();
     int removed = 0;
     long seen = 0, checked = 0;
     off_t next = 0;
@@ -263,7 +264,8 @@ FileIdentity identityOf(SaveHandle file)
 // the clean-up and the final flush.
 SaveFolder::SaveFolder(std::string prefix)
     : m_prefix(std::move(prefix))
-    , m_handle(::open(m_prefix.empty() ? "." : m_prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , m_handle(
+          ::open(m_prefix.empty() ? "." : m_prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 { }
 
 SaveFolder::~SaveFolder()
@@ -295,7 +297,8 @@ void SaveFolder::replace(const FileOps &ops, const std::string &temporary, const
 
 int removeStaleTemporaryFiles(const std::string &folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd
+        = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     const int removed = removeLeftovers(fd, 0, false);

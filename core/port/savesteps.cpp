@@ -36,15 +36,16 @@ std::optional<FormerFile> checkFormer(const FileOps &ops, const std::string &pat
     return former;
 }
 
-void failHeld(int error, const std::string &path, const std::string &temporary,
-              bool temporaryHeld)
+void failHeld(int error, const std::string &path, const std::string &temporary, bool temporaryHeld)
 {
     const std::string code = ": I/O error " + std::to_string(error);
     if (temporaryHeld)
-        throw InOutError(error, "The temporary file " + temporary + " of the save of " + path
+        throw InOutError(FailureKind::HeldByAnother, error,
+                         "The temporary file " + temporary + " of the save of " + path
                              + " is in use by another program" + code);
-    throw InOutError(error, "The file " + path
-                         + " is in use by another program and could not be replaced" + code);
+    throw InOutError(FailureKind::HeldByAnother, error,
+                     "The file " + path + " is in use by another program and could not be replaced"
+                         + code);
 }
 
 TemporaryFile::TemporaryFile(const FileOps &ops, const std::string &prefix, bool ownerOnly,
