@@ -164,8 +164,9 @@ bool heldByAnother(unsigned long error)
 Failure Failure::of(FailureKind kind)
 {
     switch (kind) {
+    // What a save meets where a name it makes has no folder, as on POSIX.
     case FailureKind::NotFound:
-        return { kind, ERROR_FILE_NOT_FOUND };
+        return { kind, ERROR_PATH_NOT_FOUND };
     case FailureKind::AlreadyExists:
         return { kind, ERROR_FILE_EXISTS };
     case FailureKind::Denied:
