@@ -46,6 +46,13 @@ class FileOps
 public:
     virtual ~FileOps() = default;
 
+    // Looks at what `path` names now: nothing, with `former` the file there (a folder among
+    // them) or empty where no file has the name (the folders on the way to it being there, as far
+    // as the system tells). Fails where the path cannot be looked at: a folder on the way missing
+    // (where the system tells that apart), a file used as a folder, a name too long.
+    virtual std::optional<Failure> lookAt(const std::string &path,
+                                          std::optional<FormerFile> &former)
+        = 0;
     // Whether the user may write the former file at `path`: nothing, or why not (NotFound where
     // it is gone meanwhile). POSIX asks the system (faccessat, W_OK, effective ids); Windows
     // refuses a read-only file.
@@ -89,6 +96,9 @@ public:
     virtual std::optional<Failure> removeTemporary(const std::string &path,
                                                    const FileIdentity &identity)
         = 0;
+    // What the open file `file` is, for removeTemporary; a zero identity, which matches no file,
+    // where the system cannot tell.
+    virtual FileIdentity identityOf(SaveHandle file) = 0;
 
     // The steps as this system makes them. They keep nothing between calls.
     static FileOps &system();
@@ -103,6 +113,11 @@ public:
         : m_target(target)
     { }
 
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override
+    {
+        return m_target.lookAt(path, former);
+    }
     std::optional<Failure> mayWrite(const std::string &path) override
     {
         return m_target.mayWrite(path);
@@ -136,6 +151,7 @@ public:
     {
         return m_target.removeTemporary(path, identity);
     }
+    FileIdentity identityOf(SaveHandle file) override { return m_target.identityOf(file); }
 
     FileOps &target() const { return m_target; }
 

@@ -121,6 +121,8 @@ std::optional<Failure> failureOf(int error)
 class SystemFileOps final : public FileOps
 {
 public:
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override;
     std::optional<Failure> mayWrite(const std::string &path) override
     {
         return failureOf(systemMayWrite(path.c_str()));
@@ -155,6 +157,7 @@ public:
     {
         return failureOf(systemRemoveTemporary(path.c_str(), identity));
     }
+    FileIdentity identityOf(SaveHandle file) override;
 };
 
 } // namespace
@@ -256,7 +259,8 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
 
 } // namespace
 
-std::optional<Failure> lookAt(const std::string &path, std::optional<FormerFile> &found)
+std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
+                                             std::optional<FormerFile> &found)
 {
     found.reset();
     struct stat info;
@@ -281,7 +285,7 @@ std::optional<Failure> lookAt(const std::string &path, std::optional<FormerFile>
     return std::nullopt;
 }
 
-FileIdentity identityOf(SaveHandle file)
+FileIdentity SystemFileOps::identityOf(SaveHandle file)
 {
     struct stat info;
     if (::fstat(fdOf(file), &info) != 0)

@@ -55,7 +55,7 @@ bool markForDeletion(HANDLE file)
                                         sizeof disposition);
 }
 
-FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION &info)
+FileIdentity identityIn(const BY_HANDLE_FILE_INFORMATION &info)
 {
     return { info.dwVolumeSerialNumber,
              (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
@@ -143,7 +143,7 @@ int systemRemoveTemporary(const char *path, const FileIdentity &identity)
     BY_HANDLE_FILE_INFORMATION info;
     int error = errorOf(::GetFileInformationByHandle(file, &info));
     if (error == 0) {
-        const FileIdentity found = identityOf(info);
+        const FileIdentity found = identityIn(info);
         error = found.volume != identity.volume || found.index != identity.index
             ? ERROR_FILE_NOT_FOUND // not the save's file any more
             : errorOf(markForDeletion(file));
@@ -163,6 +163,8 @@ std::optional<Failure> failureOf(int error)
 class SystemFileOps final : public FileOps
 {
 public:
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override;
     std::optional<Failure> mayWrite(const std::string &path) override
     {
         return failureOf(systemMayWrite(path.c_str()));
@@ -200,6 +202,7 @@ public:
     {
         return failureOf(systemRemoveTemporary(path.c_str(), identity));
     }
+    FileIdentity identityOf(SaveHandle file) override;
 };
 
 } // namespace
@@ -280,7 +283,8 @@ int removeLeftovers(const std::string &prefix)
 
 } // namespace
 
-std::optional<Failure> lookAt(const std::string &path, std::optional<FormerFile> &found)
+std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
+                                             std::optional<FormerFile> &found)
 {
     found.reset();
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -299,12 +303,12 @@ std::optional<Failure> lookAt(const std::string &path, std::optional<FormerFile>
     return std::nullopt;
 }
 
-FileIdentity identityOf(SaveHandle file)
+FileIdentity SystemFileOps::identityOf(SaveHandle file)
 {
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handleOf(file), &info))
         return {};
-    return identityOf(info);
+    return identityIn(info);
 }
 
 SaveFolder::SaveFolder(std::string prefix)

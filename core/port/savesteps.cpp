@@ -24,7 +24,7 @@ void failSave(const Failure &failure)
 std::optional<FormerFile> checkFormer(FileOps &ops, const std::string &path)
 {
     std::optional<FormerFile> former;
-    if (const auto failure = lookAt(path, former))
+    if (const auto failure = ops.lookAt(path, former))
         failSave(*failure); // a name too long, a folder in the path that is a file, ...
     if (!former)
         return std::nullopt;
@@ -147,7 +147,7 @@ std::optional<Failure> TemporaryFile::underFreshName(
         const auto failure = step(path);
         if (!failure) {
             m_path = std::move(path);
-            m_identity = identityOf(m_file);
+            m_identity = m_ops.identityOf(m_file);
             return std::nullopt;
         }
         if ((failure->kind != FailureKind::AlreadyExists

@@ -16,15 +16,6 @@ namespace quindle::port {
 
 // Each side's own.
 
-// Looks at what `path` names now: nothing, with `former` the file there or empty where no file
-// has the name (the folders on the way to it being there, as far as the system tells), or the
-// failure that keeps the path from being looked at (a folder missing where the system tells
-// that apart, a file used as a folder, a name too long).
-std::optional<Failure> lookAt(const std::string &path, std::optional<FormerFile> &former);
-// What the open file is, for removeTemporary; a zero identity where it cannot be told, which
-// matches no file.
-FileIdentity identityOf(SaveHandle file);
-
 // The folder a save writes into, held as the system needs it for as long as the save runs (on
 // POSIX open, to list it and to flush it after the rename).
 class SaveFolder

@@ -66,6 +66,9 @@ TEST_F(ReplaceFile, FailureAtAnyStepLeavesTheFormerFile)
     const auto of = port::Failure::of;
     const std::string full = "I/O error 112";
     const test::FailingStep cases[] = {
+        { "the path cannot be looked at", LookAt, of(Denied), 5, "File access denied" },
+        { "a folder on the path gone", LookAt, of(NotFound), 3,
+          "The system cannot find the path specified" },
         { "folder not writable", Make, of(Denied), 5, "File access denied" },
         { "disk full on create", Make, of(NoSpace), 112, full },
         { "disk full on write", Write, of(NoSpace), 112, full },

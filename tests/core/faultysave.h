@@ -23,6 +23,7 @@
 namespace quindle::test {
 
 enum Step {
+    LookAt,
     MayWrite,
     Make,
     Name,
@@ -84,6 +85,13 @@ public:
 
     FaultPlan plan;
 
+    std::optional<port::Failure> lookAt(const std::string &path,
+                                        std::optional<port::FormerFile> &former) override
+    {
+        if (auto failure = planned(LookAt, path))
+            return failure;
+        return FileOpsWrapper::lookAt(path, former);
+    }
     std::optional<port::Failure> mayWrite(const std::string &path) override
     {
         if (auto failure = planned(MayWrite, path))
