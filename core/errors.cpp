@@ -1,15 +1,14 @@
 #include "core/errors.h"
 
-#include <cerrno>
-
 namespace quindle {
 
-InOutError::InOutError(int code)
-    : InOutError(code, inOutErrorText(code))
+InOutError::InOutError(port::FailureKind kind, int code)
+    : InOutError(kind, code, inOutErrorText(code))
 { }
 
-InOutError::InOutError(int code, const std::string &message)
+InOutError::InOutError(port::FailureKind kind, int code, const std::string &message)
     : RuntimeError(message)
+    , m_kind(kind)
     , m_code(code)
 { }
 
@@ -39,43 +38,6 @@ std::string inOutErrorText(int code)
         return "File access denied";
     default:
         return "I/O error " + std::to_string(code);
-    }
-}
-
-InOutError inOutErrorFromErrno(int err, bool reading)
-{
-    const int code = inOutCodeFromErrno(err, reading);
-    if (code == err && (code == 2 || code == 3 || code == 4 || code == 5 || code == 112)
-        && err != ENOENT)
-        return InOutError(code, "I/O error " + std::to_string(err));
-    return InOutError(code);
-}
-
-int inOutCodeFromErrno(int err, bool reading)
-{
-    switch (err) {
-    case ENOENT:
-        // A missing file is only "not found" when it was to be read; when writing, the file is
-        // created, so what is missing must be a folder on the way to it.
-        return reading ? 2 : 3;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return 5;
-    case ENOSPC:
-#if defined(EDQUOT)
-    case EDQUOT:
-#endif
-        return 112;
-    default:
-        return err;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/port/failure.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -16,19 +18,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file could not be opened, read, written or closed. code() is the platform's error code
-// that the message is built from: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 112 disk full, anything else the system's own error number. On Windows it
-// is always Windows's own code (32 a sharing violation, 21 a drive not ready, 64 a network name
-// no longer available, ...).
+// A file could not be opened, read, written or closed. kind() is what went wrong, as the
+// program acts on it; code() is the code its message is built from (inOutErrorText): 2 file not
+// found, 3 path not found, 4 too many open files, 5 access denied, 112 disk full, anything else
+// the system's own error number. On Windows it is always Windows's own code (32 a sharing
+// violation, 21 a drive not ready, 64 a network name no longer available, ...). Only the
+// platform layer (core/port) makes the one from the system's error.
 class InOutError : public RuntimeError
 {
 public:
-    explicit InOutError(int code);
-    InOutError(int code, const std::string &message);
+    InOutError(port::FailureKind kind, int code);
+    InOutError(port::FailureKind kind, int code, const std::string &message);
+    port::FailureKind kind() const { return m_kind; }
     int code() const { return m_code; }
 
 private:
+    port::FailureKind m_kind;
     int m_code;
 };
 
@@ -56,15 +61,5 @@ std::string quotedInput(std::string_view utf8);
 
 // The message for an input/output error code, without a final full stop.
 std::string inOutErrorText(int code);
-
-// The error for a failed system call: the code inOutCodeFromErrno gives, and "I/O error n" with
-// the system's own number where that number is also one of the platform's codes (EIO is 5, which
-// must not read "File access denied").
-InOutError inOutErrorFromErrno(int err, bool reading);
-
-// Maps an errno value onto the code an InOutError carries. `reading` tells whether the file
-// was being opened for reading, where a missing file is "file not found" (2) rather than a
-// missing folder (3).
-int inOutCodeFromErrno(int err, bool reading);
 
 } // namespace quindle

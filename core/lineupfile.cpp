@@ -140,7 +140,7 @@ std::string encodeLineup(const std::vector<std::string> &lines)
     return writer.bytes();
 }
 
-void saveLineup(std::string_view club, const SheetValues &values, const port::FileOps &ops)
+void saveLineup(std::string_view club, const SheetValues &values, port::FileOps &ops)
 {
     checkValues(club, values);
     checkClubName(club);

@@ -5,7 +5,6 @@
 #include "core/port/env.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -17,11 +16,6 @@ constexpr char kCtrlZ = 26;
 // What one read asks for: a whole player database of a few hundred rows, or a good part of one.
 constexpr std::size_t kBlock = 64 * 1024;
 
-[[noreturn]] void throwReadError(int err)
-{
-    throw inOutErrorFromErrno(err, true);
-}
-
 // Throws unless `facts` are those of a plain file within the limit: a folder may not be read
 // (5), and anything else that is no plain file (a pipe, a device, a socket) could block on a
 // writer or never end.
@@ -32,12 +26,12 @@ void refuseUnlessPlain(const std::string &path, const port::FileFacts &facts, st
     case FileKind::Plain:
         break;
     case FileKind::Folder:
-        throwReadError(EISDIR);
+        throw port::inOutErrorOf(port::Failure::of(port::FailureKind::Denied), true);
     case FileKind::NamedPipe:
     case FileKind::Socket:
     case FileKind::Device:
         throw RuntimeError("The file " + path + " is not an ordinary file but "
-                           + (facts.kind == FileKind::NamedPipe ? "a named pipe"
+                           + (facts.kind == FileKind::NamedPipe    ? "a named pipe"
                                   : facts.kind == FileKind::Socket ? "a socket"
                                                                    : "a device"));
     }

@@ -6,6 +6,7 @@ set(quindle_posix_only_tests
     "atomicfile_posix_test|anonymous files (O_TMPFILE), /proc and Unix modes of the POSIX save (the save's contract is tested on both by atomicfile_test)"
     "savefaults_test|kill -9 of forked savers, mounts and statvfs (the save's faults on Windows are tested by atomicfile_test)"
     "sharedfolder_test|processes of two users, flock, FIFOs and symbolic links in one folder"
+    "posixerror_test|errno and the failure kinds it maps onto (Windows codes are mapped by playertable_windows_test and atomicfile_windows_test)"
     "hostiledb_test|FIFOs, Unix sockets, /proc and forked writers as the database, and Windows devices and pipes are tested by lineupreader_windows_test"
 )
 

@@ -66,9 +66,8 @@ bool workingFolderHasDatabase()
 
 bool isMissingFolderOrFile(const std::exception &error)
 {
-    // The system's codes for a file (2) and a path (3) not found, as InOutError carries them.
     const auto *io = dynamic_cast<const InOutError *>(&error);
-    return io != nullptr && (io->code() == 2 || io->code() == 3);
+    return io != nullptr && io->kind() == port::FailureKind::NotFound;
 }
 
 bool saveWouldWrite(const QString &club, const std::filesystem::path &file)

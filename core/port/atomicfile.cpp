@@ -8,15 +8,7 @@
 
 namespace quindle::port {
 
-const FileOps &FileOps::system()
-{
-    static const FileOps ops { systemMayWrite, systemMakeTemporary, systemNameTemporary,
-                               systemWrite,    systemFlush,         systemKeepPermissions,
-                               systemClose,    systemReplace,       systemRemoveTemporary };
-    return ops;
-}
-
-void replaceFile(const std::string &path, std::string_view bytes, const FileOps &ops)
+void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops)
 {
     const std::optional<FormerFile> former = checkFormer(ops, path);
     const SaveFolder folder(folderPrefix(path));

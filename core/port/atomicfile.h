@@ -2,10 +2,13 @@
 
 // The durable save that replaces a file. atomicfile.cpp holds the save as every system makes
 // it, from the steps of FileOps; atomicfile_posix.cpp and atomicfile_windows.cpp hold each
-// system's steps and its clean-up of killed saves' files.
+// system's steps (FileOps::system()) and its clean-up of killed saves' files.
+
+#include "core/port/failure.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,48 +38,125 @@ struct FormerFile
     bool lendsOwner = false;
 };
 
-// The steps a save is made of, as this system makes them. Tests and fault injection replace
-// any of them to make it fail; the program uses system(). Each returns 0, or the system's own
-// code of what failed: an errno value on POSIX, a Windows error code on Windows. Paths are
-// UTF-8.
-struct FileOps
+// The steps a save is made of, as this system makes them (system()). Tests wrap them
+// (FileOpsWrapper) to make any of them fail or stop. Each gives nothing where it was made, or
+// its failure; what the save does about a failure it tells by its kind alone. Paths are UTF-8.
+class FileOps
 {
-    // Whether the user may write the former file at `path`: 0, or why not; the system's "no such
-    // file" where it is gone meanwhile. POSIX asks the system (faccessat, W_OK, effective ids);
-    // Windows refuses a read-only file.
-    int (*mayWrite)(const char *path);
+public:
+    virtual ~FileOps() = default;
+
+    // Looks at what `path` names now: nothing, with `former` the file there (a folder among
+    // them) or empty where no file has the name (the folders on the way to it being there, as far
+    // as the system tells). Fails where the path cannot be looked at: a folder on the way missing
+    // (where the system tells that apart), a file used as a folder, a name too long.
+    virtual std::optional<Failure> lookAt(const std::string &path,
+                                          std::optional<FormerFile> &former)
+        = 0;
+    // Whether the user may write the former file at `path`: nothing, or why not (NotFound where
+    // it is gone meanwhile). POSIX asks the system (faccessat, W_OK, effective ids); Windows
+    // refuses a read-only file.
+    virtual std::optional<Failure> mayWrite(const std::string &path) = 0;
     // Makes the save's new file, open for writing, under the name `path`, which must be free
-    // (the system's "file exists" where it is not), or, `anonymous`, in the folder `path` with
-    // no name at all (O_TMPFILE), so that a save killed before nameTemporary leaves nothing
-    // behind. Windows has no files without a name and refuses an anonymous one with
-    // ERROR_NOT_SUPPORTED, as a Linux file system without them does with EOPNOTSUPP.
-    // `ownerOnly`: where the new file will take a former file's permissions, only the user may
-    // read it meanwhile (POSIX 0600; else 0666 less the umask). A Windows file takes its
-    // folder's permissions.
-    int (*makeTemporary)(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file);
-    // Gives the anonymous file `file` the name `path`, which must be free (linkat). On Windows,
-    // which makes no anonymous files, a save never asks; the open file is renamed by its handle.
-    int (*nameTemporary)(SaveHandle file, const char *path);
-    // Writes some of the `size` bytes at `data`; `written` tells how many.
-    int (*write)(SaveHandle file, const char *data, std::size_t size, std::size_t &written);
+    // (AlreadyExists where it is not), or, `anonymous`, in the folder `path` with no name at all
+    // (O_TMPFILE), so that a save killed before nameTemporary leaves nothing behind. Windows has
+    // no files without a name and refuses an anonymous one as Unsupported, as a Linux file system
+    // without them does. `ownerOnly`: where the new file will take a former file's permissions,
+    // only the user may read it meanwhile (POSIX 0600; else 0666 less the umask). A Windows file
+    // takes its folder's permissions.
+    virtual std::optional<Failure> makeTemporary(const std::string &path, bool anonymous,
+                                                 bool ownerOnly, SaveHandle &file)
+        = 0;
+    // Gives the anonymous file `file` the name `path`, which must be free (linkat): nothing, or
+    // why not (AlreadyExists for a name taken). On Windows, which makes no anonymous files, a
+    // save never asks; the open file is renamed by its handle.
+    virtual std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) = 0;
+    // Writes some of the `size` bytes at `data`; `written` tells how many. Interrupted: nothing
+    // was written, and the write may simply be made again.
+    virtual std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
+                                         std::size_t &written)
+        = 0;
     // Flushes the file to disk (fsync, FlushFileBuffers): a full disk often shows itself only
-    // here.
-    int (*flush)(SaveHandle file);
+    // here. Unsupported: the drive has no flush, and the content is handed over whole all the
+    // same.
+    virtual std::optional<Failure> flush(SaveHandle file) = 0;
     // Gives the new file what `former` lends it: its read and write permission bits (never
     // execute, set-id or sticky bits) and, where it lends them, its owner and group (fchmod,
     // fchown); on Windows its hidden and system attributes. Its failure never fails a save:
     // many file systems cannot keep modes or owners, and only root may give a file away.
-    int (*keepPermissions)(SaveHandle file, const FormerFile &former);
-    // Closes the file; it is closed even when this reports an error.
-    int (*close)(SaveHandle file);
+    virtual std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) = 0;
+    // Closes the file; it is closed even when this reports a failure.
+    virtual std::optional<Failure> close(SaveHandle file) = 0;
     // Puts the closed file `from` in the place of `to`, replacing what is there in one step
     // (rename; MoveFileExW with replace and write-through).
-    int (*replace)(const char *from, const char *to);
+    virtual std::optional<Failure> replace(const std::string &from, const std::string &to) = 0;
     // Removes the save's own file `path`, left over from a save that failed, if the name still
-    // names the file `identity` tells: another program may have put another file there.
-    int (*removeTemporary)(const char *path, const FileIdentity &identity);
+    // names the file `identity` tells (NotFound where it does not: another program may have put
+    // another file there).
+    virtual std::optional<Failure> removeTemporary(const std::string &path,
+                                                   const FileIdentity &identity)
+        = 0;
+    // What the open file `file` is, for removeTemporary; a zero identity, which matches no file,
+    // where the system cannot tell.
+    virtual FileIdentity identityOf(SaveHandle file) = 0;
 
-    static const FileOps &system();
+    // The steps as this system makes them. They keep nothing between calls.
+    static FileOps &system();
+};
+
+// Steps that are those of `target`, each forwarded to it, for a test to override the few it
+// changes.
+class FileOpsWrapper : public FileOps
+{
+public:
+    explicit FileOpsWrapper(FileOps &target)
+        : m_target(target)
+    { }
+
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override
+    {
+        return m_target.lookAt(path, former);
+    }
+    std::optional<Failure> mayWrite(const std::string &path) override
+    {
+        return m_target.mayWrite(path);
+    }
+    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
+                                         SaveHandle &file) override
+    {
+        return m_target.makeTemporary(path, anonymous, ownerOnly, file);
+    }
+    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
+    {
+        return m_target.nameTemporary(file, path);
+    }
+    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
+                                 std::size_t &written) override
+    {
+        return m_target.write(file, data, size, written);
+    }
+    std::optional<Failure> flush(SaveHandle file) override { return m_target.flush(file); }
+    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
+    {
+        return m_target.keepPermissions(file, former);
+    }
+    std::optional<Failure> close(SaveHandle file) override { return m_target.close(file); }
+    std::optional<Failure> replace(const std::string &from, const std::string &to) override
+    {
+        return m_target.replace(from, to);
+    }
+    std::optional<Failure> removeTemporary(const std::string &path,
+                                           const FileIdentity &identity) override
+    {
+        return m_target.removeTemporary(path, identity);
+    }
+    FileIdentity identityOf(SaveHandle file) override { return m_target.identityOf(file); }
+
+    FileOps &target() const { return m_target; }
+
+private:
+    FileOps &m_target;
 };
 
 // Replaces the file at `path` with `bytes`, all or nothing, without ever waiting on another
@@ -118,8 +198,7 @@ struct FileOps
 // machine and process namespace, the saving process's id and eight letters or digits). Each save
 // removes such leftovers as removeStaleTemporaryFiles does, looking at a bounded part of a large
 // folder each time, so that the save takes as long in a folder of many files as in an empty one.
-void replaceFile(const std::string &path, std::string_view bytes,
-                 const FileOps &ops = FileOps::system());
+void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops = FileOps::system());
 
 // Removes from `folder` (empty: the working directory) the temporary files of saves that were
 // killed, and returns how many. A file is removed only when everything shows it is one: its name
@@ -127,8 +206,8 @@ void replaceFile(const std::string &path, std::string_view bytes,
 // that no longer exists, it was last written more than port::kLeftoverAge ago, and it is a plain
 // file of the user running this, with one link, and no permission bits a save never gives
 // (execute, set-id, sticky). A temporary file of another machine or namespace is never removed:
-// its process id tells nothing here. File systems that keep no modes (FAT, some network shares) show
-// every file with the same invented bits, execute among them; a save there also removes the
+// its process id tells nothing here. File systems that keep no modes (FAT, some network shares)
+// show every file with the same invented bits, execute among them; a save there also removes the
 // files that show exactly the bits its own new file shows. On Windows, a plain file (no link of any
 // kind, no read-only, system or device mark) with one name, removed through the handle it was
 // checked by, which shares no right to delete or rename it meanwhile. Anything else is left

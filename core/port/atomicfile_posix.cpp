@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/port/env.h"
+#include "core/port/posixerror.h"
 #include "core/port/savesteps.h"
 #include "core/port/tempname.h"
 
@@ -20,38 +21,6 @@
 
 namespace quindle::port {
 
-const int kNoSuchFile = ENOENT;
-const int kDiskFull = ENOSPC;
-const int kFolderInPlace = EISDIR;
-
-bool nameTaken(int error)
-{
-    return error == EEXIST;
-}
-
-bool interrupted(int error)
-{
-    return error == EINTR;
-}
-
-// No /proc, or a /proc that is not this user's (a process that changed its user), and no right
-// to name a descriptor directly.
-bool cannotName(int error)
-{
-    return error == ENOENT || error == EACCES || error == EPERM;
-}
-
-// Every file system that takes a file can flush it, or says why not.
-bool cannotFlush(int)
-{
-    return false;
-}
-
-void failSave(int error)
-{
-    throw inOutErrorFromErrno(error, false);
-}
-
 namespace {
 
 int fdOf(SaveHandle file)
@@ -64,8 +33,6 @@ int errorOf(int result)
 {
     return result == 0 ? 0 : errno;
 }
-
-} // namespace
 
 int systemMayWrite(const char *path)
 {
@@ -143,6 +110,64 @@ int systemRemoveTemporary(const char *path, const FileIdentity &identity)
     return errorOf(::unlink(path));
 }
 
+// A failed call's errno as the save's failure; nothing where `error` is 0.
+std::optional<Failure> failureOf(int error)
+{
+    if (error == 0)
+        return std::nullopt;
+    return failureOfErrno(error);
+}
+
+class SystemFileOps final : public FileOps
+{
+public:
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override;
+    std::optional<Failure> mayWrite(const std::string &path) override
+    {
+        return failureOf(systemMayWrite(path.c_str()));
+    }
+    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
+                                         SaveHandle &file) override
+    {
+        return failureOf(systemMakeTemporary(path.c_str(), anonymous, ownerOnly, file));
+    }
+    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
+    {
+        return failureOf(systemNameTemporary(file, path.c_str()));
+    }
+    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
+                                 std::size_t &written) override
+    {
+        return failureOf(systemWrite(file, data, size, written));
+    }
+    // Every file system that takes a file can flush it, or says why not.
+    std::optional<Failure> flush(SaveHandle file) override { return failureOf(systemFlush(file)); }
+    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
+    {
+        return failureOf(systemKeepPermissions(file, former));
+    }
+    std::optional<Failure> close(SaveHandle file) override { return failureOf(systemClose(file)); }
+    std::optional<Failure> replace(const std::string &from, const std::string &to) override
+    {
+        return failureOf(systemReplace(from.c_str(), to.c_str()));
+    }
+    std::optional<Failure> removeTemporary(const std::string &path,
+                                           const FileIdentity &identity) override
+    {
+        return failureOf(systemRemoveTemporary(path.c_str(), identity));
+    }
+    FileIdentity identityOf(SaveHandle file) override;
+};
+
+} // namespace
+
+FileOps &FileOps::system()
+{
+    static SystemFileOps ops;
+    return ops;
+}
+
 namespace {
 
 // Permission bits a save never gives its file: it writes text, never a program.
@@ -195,8 +220,8 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
     if (bounded && stop != 0 && ::lseek(listed, stop, SEEK_SET) != stop)
         stop = 0;
     const std::string stem = ourTemporaryStem();
-    const time_t writtenBy = ::time(nullptr)
-        - std::chrono::duration_cast<std::chrono::seconds>(kLeftoverAge).count();
+    const time_t writtenBy
+        = ::time(nullptr) - std::chrono::duration_cast<std::chrono::seconds>(kLeftoverAge).count();
     int removed = 0;
     long seen = 0, checked = 0;
     off_t next = 0;
@@ -234,24 +259,33 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
 
 } // namespace
 
-int lookAt(const std::string &path, FormerFile &former)
+std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
+                                             std::optional<FormerFile> &found)
 {
+    found.reset();
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return errno;
+    if (::stat(path.c_str(), &info) != 0) {
+        // Only ENOENT says that the name is free; a missing folder on the way is found by the
+        // save's first step in it.
+        if (errno == ENOENT)
+            return std::nullopt;
+        return failureOfErrno(errno);
+    }
     // A symbolic link's target lends its permission bits but never its owner: the link may
     // name any file of any user.
     struct stat entry;
+    FormerFile former;
     former.folder = S_ISDIR(info.st_mode);
     former.permissions = info.st_mode & 07777;
     former.owner = info.st_uid;
     former.group = info.st_gid;
     former.lendsOwner = ::lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)
         && entry.st_ino == info.st_ino && entry.st_dev == info.st_dev;
-    return 0;
+    found = former;
+    return std::nullopt;
 }
 
-FileIdentity identityOf(SaveHandle file)
+FileIdentity SystemFileOps::identityOf(SaveHandle file)
 {
     struct stat info;
     if (::fstat(fdOf(file), &info) != 0)
@@ -263,7 +297,8 @@ FileIdentity identityOf(SaveHandle file)
 // the clean-up and the final flush.
 SaveFolder::SaveFolder(std::string prefix)
     : m_prefix(std::move(prefix))
-    , m_handle(::open(m_prefix.empty() ? "." : m_prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , m_handle(
+          ::open(m_prefix.empty() ? "." : m_prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 { }
 
 SaveFolder::~SaveFolder()
@@ -283,11 +318,11 @@ void SaveFolder::removeLeftovers(SaveHandle newFile) const
     quindle::port::removeLeftovers(fdOf(m_handle), (shown & kNeverGiven) != 0 ? shown : 0, true);
 }
 
-void SaveFolder::replace(const FileOps &ops, const std::string &temporary, const std::string &path,
+void SaveFolder::replace(FileOps &ops, const std::string &temporary, const std::string &path,
                          bool) const
 {
-    if (const int error = ops.replace(temporary.c_str(), path.c_str()))
-        failSave(error);
+    if (const auto failure = ops.replace(temporary, path))
+        failSave(*failure);
     // Makes the rename itself durable. Best effort: the new content is complete either way.
     if (m_handle >= 0)
         ::fsync(fdOf(m_handle));
@@ -295,7 +330,8 @@ void SaveFolder::replace(const FileOps &ops, const std::string &temporary, const
 
 int removeStaleTemporaryFiles(const std::string &folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd
+        = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     const int removed = removeLeftovers(fd, 0, false);

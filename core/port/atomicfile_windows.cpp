@@ -22,43 +22,6 @@
 
 namespace quindle::port {
 
-const int kNoSuchFile = ERROR_FILE_NOT_FOUND;
-const int kDiskFull = ERROR_DISK_FULL;
-// A folder in the lineup's place reads as it does on Linux, where it may not be written
-// either: "File access denied".
-const int kFolderInPlace = ERROR_ACCESS_DENIED;
-
-bool nameTaken(int error)
-{
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-}
-
-// No Windows call a save makes is interrupted by a signal.
-bool interrupted(int)
-{
-    return false;
-}
-
-// A file system that cannot rename an open file by its handle. A save never gets that far:
-// Windows refuses the anonymous file itself.
-bool cannotName(int error)
-{
-    return error == ERROR_NOT_SUPPORTED;
-}
-
-// A drive that has no flush (as some virtual and network drives answer) is saved to all the
-// same, as a file system without modes is on Linux: the content is handed over whole, only its
-// way to the disk is the drive's.
-bool cannotFlush(int error)
-{
-    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
-}
-
-void failSave(int error)
-{
-    throw inOutErrorFromWindows(static_cast<unsigned long>(error));
-}
-
 namespace {
 
 HANDLE handleOf(SaveHandle file)
@@ -92,13 +55,11 @@ bool markForDeletion(HANDLE file)
                                         sizeof disposition);
 }
 
-FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION &info)
+FileIdentity identityIn(const BY_HANDLE_FILE_INFORMATION &info)
 {
     return { info.dwVolumeSerialNumber,
              (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
 }
-
-} // namespace
 
 // A read-only file stays protected as it would be if it were overwritten in place.
 int systemMayWrite(const char *path)
@@ -114,9 +75,9 @@ int systemMakeTemporary(const char *path, bool anonymous, bool, SaveHandle &file
     if (anonymous)
         return ERROR_NOT_SUPPORTED;
     // No one else opens it while it is written; it may be renamed and removed while open.
-    const HANDLE made = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE | DELETE,
-                                      FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE made
+        = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (made == INVALID_HANDLE_VALUE)
         return static_cast<int>(::GetLastError());
     file = reinterpret_cast<SaveHandle>(made);
@@ -182,13 +143,74 @@ int systemRemoveTemporary(const char *path, const FileIdentity &identity)
     BY_HANDLE_FILE_INFORMATION info;
     int error = errorOf(::GetFileInformationByHandle(file, &info));
     if (error == 0) {
-        const FileIdentity found = identityOf(info);
+        const FileIdentity found = identityIn(info);
         error = found.volume != identity.volume || found.index != identity.index
             ? ERROR_FILE_NOT_FOUND // not the save's file any more
             : errorOf(markForDeletion(file));
     }
     ::CloseHandle(file);
     return error;
+}
+
+// A failed call's Windows error as the save's failure; nothing where `error` is 0.
+std::optional<Failure> failureOf(int error)
+{
+    if (error == 0)
+        return std::nullopt;
+    return failureOfWindows(static_cast<unsigned long>(error));
+}
+
+class SystemFileOps final : public FileOps
+{
+public:
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override;
+    std::optional<Failure> mayWrite(const std::string &path) override
+    {
+        return failureOf(systemMayWrite(path.c_str()));
+    }
+    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
+                                         SaveHandle &file) override
+    {
+        return failureOf(systemMakeTemporary(path.c_str(), anonymous, ownerOnly, file));
+    }
+    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
+    {
+        return failureOf(systemNameTemporary(file, path.c_str()));
+    }
+    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
+                                 std::size_t &written) override
+    {
+        return failureOf(systemWrite(file, data, size, written));
+    }
+    // A drive that has no flush (as some virtual and network drives answer, with
+    // ERROR_INVALID_FUNCTION or ERROR_NOT_SUPPORTED: Unsupported) is saved to all the same, as a
+    // file system without modes is on Linux: the content is handed over whole, only its way to
+    // the disk is the drive's.
+    std::optional<Failure> flush(SaveHandle file) override { return failureOf(systemFlush(file)); }
+    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
+    {
+        return failureOf(systemKeepPermissions(file, former));
+    }
+    std::optional<Failure> close(SaveHandle file) override { return failureOf(systemClose(file)); }
+    std::optional<Failure> replace(const std::string &from, const std::string &to) override
+    {
+        return failureOf(systemReplace(from.c_str(), to.c_str()));
+    }
+    std::optional<Failure> removeTemporary(const std::string &path,
+                                           const FileIdentity &identity) override
+    {
+        return failureOf(systemRemoveTemporary(path.c_str(), identity));
+    }
+    FileIdentity identityOf(SaveHandle file) override;
+};
+
+} // namespace
+
+FileOps &FileOps::system()
+{
+    static SystemFileOps ops;
+    return ops;
 }
 
 namespace {
@@ -198,10 +220,9 @@ namespace {
 // violation.
 bool heldOpen(const std::string &path)
 {
-    const HANDLE file
-        = ::CreateFileW(widePath(path).c_str(), DELETE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file = ::CreateFileW(
+        widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         ::CloseHandle(file);
         return false;
@@ -262,22 +283,32 @@ int removeLeftovers(const std::string &prefix)
 
 } // namespace
 
-int lookAt(const std::string &path, FormerFile &former)
+std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
+                                             std::optional<FormerFile> &found)
 {
+    found.reset();
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data))
-        return static_cast<int>(::GetLastError());
+    if (!::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data)) {
+        // Only ERROR_FILE_NOT_FOUND says that the name is free: a missing folder on the way is
+        // ERROR_PATH_NOT_FOUND.
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        return failureOfWindows(error);
+    }
+    FormerFile former;
     former.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     former.permissions = data.dwFileAttributes;
-    return 0;
+    found = former;
+    return std::nullopt;
 }
 
-FileIdentity identityOf(SaveHandle file)
+FileIdentity SystemFileOps::identityOf(SaveHandle file)
 {
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handleOf(file), &info))
         return {};
-    return identityOf(info);
+    return identityIn(info);
 }
 
 SaveFolder::SaveFolder(std::string prefix)
@@ -295,20 +326,21 @@ void SaveFolder::removeLeftovers(SaveHandle) const
 // held without sharing its deletion, access denied. Only that is tried again for a moment, then
 // reported naming the file held; any other error, a real denial among them, is reported at
 // once.
-void SaveFolder::replace(const FileOps &ops, const std::string &temporary, const std::string &path,
+void SaveFolder::replace(FileOps &ops, const std::string &temporary, const std::string &path,
                          bool replacing) const
 {
-    const auto error = static_cast<int>(retryAttemptWhileHeld([&]() -> unsigned long {
-        const int failed = ops.replace(temporary.c_str(), path.c_str());
-        return failed == ERROR_ACCESS_DENIED && replacing && heldOpen(path)
-            ? ERROR_SHARING_VIOLATION
-            : static_cast<unsigned long>(failed);
-    }));
-    if (error == 0)
+    std::optional<Failure> failure;
+    retryAttemptWhileHeld([&]() -> unsigned long {
+        failure = ops.replace(temporary, path);
+        if (failure && failure->kind == FailureKind::Denied && replacing && heldOpen(path))
+            failure = failureOfWindows(ERROR_SHARING_VIOLATION);
+        return failure ? static_cast<unsigned long>(failure->systemCode) : 0ul;
+    });
+    if (!failure)
         return;
-    if (!heldByAnother(static_cast<DWORD>(error)))
-        failSave(error);
-    failHeld(error, path, temporary, heldOpen(temporary));
+    if (failure->kind != FailureKind::HeldByAnother)
+        failSave(*failure);
+    failHeld(*failure, path, temporary, heldOpen(temporary));
 }
 
 int removeStaleTemporaryFiles(const std::string &folder)

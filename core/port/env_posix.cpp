@@ -3,6 +3,7 @@
 #include "core/port/env.h"
 
 #include "core/errors.h"
+#include "core/port/posixerror.h"
 
 #include <cerrno>
 #include <csignal>
@@ -76,6 +77,104 @@ void ReadHandle::close()
 bool enterFolder(const std::string &folder)
 {
     return ::chdir(folder.c_str()) == 0;
+}
+
+Failure failureOfErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return { FailureKind::NotFound, err };
+    case EEXIST:
+        return { FailureKind::AlreadyExists, err };
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return { FailureKind::Denied, err };
+    case ENOSPC:
+#if defined(EDQUOT)
+    case EDQUOT:
+#endif
+        return { FailureKind::NoSpace, err };
+    case EOPNOTSUPP:
+#if EOPNOTSUPP != ENOTSUP
+    case ENOTSUP:
+#endif
+    case ENOSYS:
+        return { FailureKind::Unsupported, err };
+    case EINTR:
+        return { FailureKind::Interrupted, err };
+    default:
+        return { FailureKind::Other, err };
+    }
+}
+
+Failure Failure::of(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::NotFound:
+        return { kind, ENOENT };
+    case FailureKind::AlreadyExists:
+        return { kind, EEXIST };
+    case FailureKind::Denied:
+        return { kind, EACCES };
+    case FailureKind::HeldByAnother:
+        return { kind, EBUSY };
+    case FailureKind::NoSpace:
+        return { kind, ENOSPC };
+    case FailureKind::Unsupported:
+        return { kind, EOPNOTSUPP };
+    case FailureKind::Interrupted:
+        return { kind, EINTR };
+    case FailureKind::Other:
+        break;
+    }
+    return { FailureKind::Other, EIO };
+}
+
+InOutError inOutErrorOf(const Failure &failure, bool reading)
+{
+    const int err = failure.systemCode;
+    const int code = inOutCodeFromErrno(err, reading);
+    if (code == err && (code == 2 || code == 3 || code == 4 || code == 5 || code == 112)
+        && err != ENOENT)
+        return InOutError(failure.kind, code, "I/O error " + std::to_string(err));
+    return InOutError(failure.kind, code);
+}
+
+InOutError inOutErrorFromErrno(int err, bool reading)
+{
+    return inOutErrorOf(failureOfErrno(err), reading);
+}
+
+int inOutCodeFromErrno(int err, bool reading)
+{
+    switch (err) {
+    case ENOENT:
+        // A missing file is only "not found" when it was to be read; when writing, the file is
+        // created, so what is missing must be a folder on the way to it.
+        return reading ? 2 : 3;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return 5;
+    case ENOSPC:
+#if defined(EDQUOT)
+    case EDQUOT:
+#endif
+        return 112;
+    default:
+        return err;
+    }
 }
 
 std::string workingFolder()

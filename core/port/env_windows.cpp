@@ -146,6 +146,77 @@ std::optional<Identity> entered;
 
 } // namespace
 
+Failure failureOfWindows(unsigned long error)
+{
+    const auto code = static_cast<int>(error);
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return { FailureKind::NotFound, code };
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return { FailureKind::AlreadyExists, code };
+    case ERROR_ACCESS_DENIED:
+        return { FailureKind::Denied, code };
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return { FailureKind::HeldByAnother, code };
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return { FailureKind::NoSpace, code };
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+        return { FailureKind::Unsupported, code };
+    default:
+        return { FailureKind::Other, code };
+    }
+}
+
+InOutError inOutErrorFromWindows(unsigned long error)
+{
+    return inOutErrorOf(failureOfWindows(error), false);
+}
+
+bool heldByAnother(unsigned long error)
+{
+    return failureOfWindows(error).kind == FailureKind::HeldByAnother;
+}
+
+Failure Failure::of(FailureKind kind)
+{
+    switch (kind) {
+    // What a save meets where a name it makes has no folder, as on POSIX.
+    case FailureKind::NotFound:
+        return { kind, ERROR_PATH_NOT_FOUND };
+    case FailureKind::AlreadyExists:
+        return { kind, ERROR_FILE_EXISTS };
+    case FailureKind::Denied:
+        return { kind, ERROR_ACCESS_DENIED };
+    case FailureKind::HeldByAnother:
+        return { kind, ERROR_SHARING_VIOLATION };
+    case FailureKind::NoSpace:
+        return { kind, ERROR_DISK_FULL };
+    case FailureKind::Unsupported:
+        return { kind, ERROR_NOT_SUPPORTED };
+    case FailureKind::Interrupted:
+        // No Windows call the program makes is interrupted by a signal; the nearest is an
+        // operation given up.
+        return { kind, ERROR_OPERATION_ABORTED };
+    case FailureKind::Other:
+        break;
+    }
+    return { FailureKind::Other, ERROR_GEN_FAILURE };
+}
+
+// Windows tells a missing file from a missing folder itself.
+InOutError inOutErrorOf(const Failure &failure, bool)
+{
+    return InOutError(failure.kind,
+                      failure.systemCode == ERROR_FILENAME_EXCED_RANGE ? ERROR_PATH_NOT_FOUND
+                                                                       : failure.systemCode);
+}
+
 bool enterFolder(const std::string &folder)
 {
     const std::optional<std::wstring> marked = usableWidePath(folder);
@@ -223,19 +294,19 @@ ReadHandle openForReading(const std::string &path,
         failReading(::GetLastError());
     check(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY
               ? FileFacts { FileKind::Folder, 0 }
-              : FileFacts { FileKind::Plain, (std::uintmax_t(data.nFileSizeHigh) << 32)
-                                                 | std::uintmax_t(data.nFileSizeLow) });
+              : FileFacts { FileKind::Plain,
+                            (std::uintmax_t(data.nFileSizeHigh) << 32)
+                                | std::uintmax_t(data.nFileSizeLow) });
 
     // Others may go on reading, writing, renaming and deleting it meanwhile, as on Linux. Should
     // the name have become a pipe since, its server learns nothing of the user (identification
     // only), and the check then refuses it.
     HANDLE file = INVALID_HANDLE_VALUE;
     const auto open = [&] {
-        file = ::CreateFileW(name.c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
-                             nullptr);
+        file = ::CreateFileW(
+            name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING,
+            FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
         return file != INVALID_HANDLE_VALUE;
     };
     if (!retryWhileHeld(open))
@@ -362,8 +433,8 @@ bool namesDevice(std::string_view name)
         return false;
     // A digit 1 to 9, or a superscript one, two or three (UTF-8 C2 B9, C2 B2, C2 B3).
     const std::string_view number = std::string_view(lower).substr(3);
-    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9')
-        || number == "\u00B9" || number == "\u00B2" || number == "\u00B3";
+    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\u00B9"
+        || number == "\u00B2" || number == "\u00B3";
 }
 
 bool isPathSeparator(char c)

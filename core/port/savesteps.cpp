@@ -16,57 +16,63 @@ std::string folderPrefix(const std::string &path)
     return std::string(path.begin(), last.base());
 }
 
-std::optional<FormerFile> checkFormer(const FileOps &ops, const std::string &path)
+void failSave(const Failure &failure)
 {
-    FormerFile former;
-    if (const int error = lookAt(path, former)) {
-        if (error == kNoSuchFile)
-            return std::nullopt;
-        failSave(error); // a name too long, a folder in the path that is a file, ...
-    }
-    if (former.folder)
-        failSave(kFolderInPlace);
+    throw inOutErrorOf(failure, false);
+}
+
+std::optional<FormerFile> checkFormer(FileOps &ops, const std::string &path)
+{
+    std::optional<FormerFile> former;
+    if (const auto failure = ops.lookAt(path, former))
+        failSave(*failure); // a name too long, a folder in the path that is a file, ...
+    if (!former)
+        return std::nullopt;
+    // A folder in the file's place may not be written as a file.
+    if (former->folder)
+        failSave(Failure::of(FailureKind::Denied));
     // A file gone meanwhile (another copy's rename, which FAT through FUSE makes as a removal
     // and a rename) leaves nothing to protect.
-    if (const int error = ops.mayWrite(path.c_str())) {
-        if (error != kNoSuchFile)
-            failSave(error);
+    if (const auto failure = ops.mayWrite(path)) {
+        if (failure->kind != FailureKind::NotFound)
+            failSave(*failure);
         return std::nullopt;
     }
     return former;
 }
 
-void failHeld(int error, const std::string &path, const std::string &temporary,
+void failHeld(const Failure &failure, const std::string &path, const std::string &temporary,
               bool temporaryHeld)
 {
-    const std::string code = ": I/O error " + std::to_string(error);
+    const int code = inOutErrorOf(failure, false).code();
+    const std::string told = ": I/O error " + std::to_string(code);
     if (temporaryHeld)
-        throw InOutError(error, "The temporary file " + temporary + " of the save of " + path
-                             + " is in use by another program" + code);
-    throw InOutError(error, "The file " + path
-                         + " is in use by another program and could not be replaced" + code);
+        throw InOutError(failure.kind, code,
+                         "The temporary file " + temporary + " of the save of " + path
+                             + " is in use by another program" + told);
+    throw InOutError(failure.kind, code,
+                     "The file " + path + " is in use by another program and could not be replaced"
+                         + told);
 }
 
-TemporaryFile::TemporaryFile(const FileOps &ops, const std::string &prefix, bool ownerOnly,
-                             Kind kind)
+TemporaryFile::TemporaryFile(FileOps &ops, const std::string &prefix, bool ownerOnly, Kind kind)
     : m_ops(ops)
     , m_prefix(prefix)
 {
     if (kind == Anonymous) {
         // Anonymous files are the better way, not the only one: where the file system has
-        // none (EOPNOTSUPP, or EISDIR from a system that predates them; Windows), or refuses one
-        // for any other reason (EPERM in a folder that has been removed), the named file tells
-        // what is wrong, if anything.
-        if (m_ops.makeTemporary(prefix.empty() ? "." : prefix.c_str(), true, ownerOnly, m_file)
-            != 0)
+        // none (Unsupported, or a system that predates them and takes the folder for a file's
+        // name; Windows), or refuses one for any other reason (Denied in a folder that has been
+        // removed), the named file tells what is wrong, if anything.
+        if (m_ops.makeTemporary(prefix.empty() ? "." : prefix, true, ownerOnly, m_file))
             m_file = kClosed;
         return;
     }
-    if (const int error = underFreshName([&](const char *path) {
+    if (const auto failure = underFreshName([&](const std::string &path) {
             return m_ops.makeTemporary(path, false, ownerOnly, m_file);
         })) {
         m_file = kClosed;
-        failSave(error);
+        failSave(*failure);
     }
 }
 
@@ -75,17 +81,18 @@ TemporaryFile::~TemporaryFile()
     if (opened())
         m_ops.close(m_file);
     if (!m_path.empty() && !m_replaced)
-        m_ops.removeTemporary(m_path.c_str(), m_identity);
+        m_ops.removeTemporary(m_path, m_identity);
 }
 
 bool TemporaryFile::giveName()
 {
-    const int error
-        = underFreshName([&](const char *path) { return m_ops.nameTemporary(m_file, path); });
-    if (error == 0)
+    const auto failure = underFreshName(
+        [&](const std::string &path) { return m_ops.nameTemporary(m_file, path); });
+    if (!failure)
         return true;
-    if (!cannotName(error))
-        failSave(error);
+    if (failure->kind != FailureKind::NotFound && failure->kind != FailureKind::Denied
+        && failure->kind != FailureKind::Unsupported)
+        failSave(*failure);
     m_ops.close(std::exchange(m_file, kClosed));
     return false;
 }
@@ -94,22 +101,23 @@ void TemporaryFile::writeAll(std::string_view bytes)
 {
     while (!bytes.empty()) {
         std::size_t written = 0;
-        if (const int error = m_ops.write(m_file, bytes.data(), bytes.size(), written)) {
-            if (interrupted(error))
+        if (const auto failure = m_ops.write(m_file, bytes.data(), bytes.size(), written)) {
+            if (failure->kind == FailureKind::Interrupted)
                 continue;
-            failSave(error);
+            failSave(*failure);
         }
         // A write that takes nothing would loop for ever; the device is full for us.
         if (written == 0)
-            failSave(kDiskFull);
+            failSave(Failure::of(FailureKind::NoSpace));
         bytes.remove_prefix(std::min(written, bytes.size()));
     }
 }
 
 void TemporaryFile::flush()
 {
-    if (const int error = m_ops.flush(m_file); error != 0 && !cannotFlush(error))
-        failSave(error);
+    if (const auto failure = m_ops.flush(m_file);
+        failure && failure->kind != FailureKind::Unsupported)
+        failSave(*failure);
 }
 
 void TemporaryFile::keepPermissions(const FormerFile &former)
@@ -119,8 +127,8 @@ void TemporaryFile::keepPermissions(const FormerFile &former)
 
 void TemporaryFile::close()
 {
-    if (const int error = m_ops.close(std::exchange(m_file, kClosed)))
-        failSave(error);
+    if (const auto failure = m_ops.close(std::exchange(m_file, kClosed)))
+        failSave(*failure);
 }
 
 void TemporaryFile::replace(const SaveFolder &folder, const std::string &path, bool replacing)
@@ -131,18 +139,21 @@ void TemporaryFile::replace(const SaveFolder &folder, const std::string &path, b
 
 // Once the file has its name, what the name stands for is remembered, so that only this file is
 // ever removed under it.
-int TemporaryFile::underFreshName(const std::function<int(const char *path)> &step)
+std::optional<Failure> TemporaryFile::underFreshName(
+    const std::function<std::optional<Failure>(const std::string &path)> &step)
 {
     for (int attempt = 0;; ++attempt) {
         std::string path = temporaryName(m_prefix);
-        const int error = step(path.c_str());
-        if (error == 0) {
+        const auto failure = step(path);
+        if (!failure) {
             m_path = std::move(path);
-            m_identity = identityOf(m_file);
-            return 0;
+            m_identity = m_ops.identityOf(m_file);
+            return std::nullopt;
         }
-        if ((!nameTaken(error) && !interrupted(error)) || attempt == 99)
-            return error;
+        if ((failure->kind != FailureKind::AlreadyExists
+             && failure->kind != FailureKind::Interrupted)
+            || attempt == 99)
+            return failure;
     }
 }
 

@@ -3,7 +3,7 @@
 // The parts of a save that are the same on every system, made of the steps of FileOps
 // (savesteps.cpp), and what each system's side tells them (atomicfile_posix.cpp,
 // atomicfile_windows.cpp). Each throws InOutError with the code of the failing step, as
-// replaceFile describes.
+// replaceFile describes; what they do about a failure they tell by its kind alone.
 
 #include "core/port/atomicfile.h"
 
@@ -15,39 +15,6 @@
 namespace quindle::port {
 
 // Each side's own.
-
-// The errors a step gives for a name that is free of any file (ENOENT), a full disk, and the
-// error a save reports for a folder in the file's place (5 on either system).
-extern const int kNoSuchFile;
-extern const int kDiskFull;
-extern const int kFolderInPlace;
-// Whether `error` says that the name is taken already; that the step was interrupted and may
-// simply be made again; that the system refuses to name an anonymous file here, so the content
-// goes under a name from the start; that the drive has no flush, and is saved to without it.
-bool nameTaken(int error);
-bool interrupted(int error);
-bool cannotName(int error);
-bool cannotFlush(int error);
-// Throws the InOutError of `error`, as a save reports it.
-[[noreturn]] void failSave(int error);
-
-// The steps of FileOps::system(), as FileOps describes them.
-int systemMayWrite(const char *path);
-int systemMakeTemporary(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file);
-int systemNameTemporary(SaveHandle file, const char *path);
-int systemWrite(SaveHandle file, const char *data, std::size_t size, std::size_t &written);
-int systemFlush(SaveHandle file);
-int systemKeepPermissions(SaveHandle file, const FormerFile &former);
-int systemClose(SaveHandle file);
-int systemReplace(const char *from, const char *to);
-int systemRemoveTemporary(const char *path, const FileIdentity &identity);
-
-// Looks at what `path` names now: 0 with `former` filled in, or the error (kNoSuchFile where
-// nothing is there).
-int lookAt(const std::string &path, FormerFile &former);
-// What the open file is, for removeTemporary; a zero identity where it cannot be told, which
-// matches no file.
-FileIdentity identityOf(SaveHandle file);
 
 // The folder a save writes into, held as the system needs it for as long as the save runs (on
 // POSIX open, to list it and to flush it after the rename).
@@ -69,7 +36,7 @@ public:
     // Puts the closed temporary file `temporary` in the place of `path` (ops.replace), as this
     // system needs it: on Windows, waiting a moment for a file held open; on POSIX making the
     // rename itself durable. `replacing`: a former file is there.
-    void replace(const FileOps &ops, const std::string &temporary, const std::string &path,
+    void replace(FileOps &ops, const std::string &temporary, const std::string &path,
                  bool replacing) const;
 
 private:
@@ -78,6 +45,9 @@ private:
 };
 
 // Shared by both sides.
+
+// Throws the InOutError of `failure`, as a save reports it.
+[[noreturn]] void failSave(const Failure &failure);
 
 // The folder part of `path`, ending in its separator, or nothing for a name in the working
 // folder.
@@ -88,13 +58,13 @@ std::string folderPrefix(const std::string &path);
 // folder in the file's place, and a file the user may not write: replacing needs only the
 // folder's permission, and such a file stays protected as it would be if it were overwritten
 // in place.
-std::optional<FormerFile> checkFormer(const FileOps &ops, const std::string &path);
+std::optional<FormerFile> checkFormer(FileOps &ops, const std::string &path);
 
-// Throws the error of a move that another program kept from happening (`error`, a sharing or
-// lock violation) by holding the file `path` open, or, `temporaryHeld`, the save's own new file
+// Throws the error of a move that another program kept from happening (`failure`, of the kind
+// HeldByAnother) by holding the file `path` open, or, `temporaryHeld`, the save's own new file
 // `temporary`.
-[[noreturn]] void failHeld(int error, const std::string &path, const std::string &temporary,
-                           bool temporaryHeld);
+[[noreturn]] void failHeld(const Failure &failure, const std::string &path,
+                           const std::string &temporary, bool temporaryHeld);
 
 // The new content, in a file beside the target that only this save knows. Until it has been
 // put in the target's place, destroying it closes it and removes the name it was given, if that
@@ -108,7 +78,7 @@ public:
     // unopened (see opened()). A named one gets a fresh name at once: a name clash can only come
     // from a leftover of an earlier process with this process's id, and a few fresh names
     // settle it.
-    TemporaryFile(const FileOps &ops, const std::string &prefix, bool ownerOnly, Kind kind);
+    TemporaryFile(FileOps &ops, const std::string &prefix, bool ownerOnly, Kind kind);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -117,8 +87,9 @@ public:
     SaveHandle handle() const { return m_file; }
 
     // Gives an anonymous file its temporary name. False, with the file closed and gone, where
-    // the system gives no way to name it (cannotName). A folder that really refuses the name
-    // refuses the named file the caller then makes, with its own error.
+    // the system gives no way to name it (no /proc, or none of this user's, and no right to
+    // name a descriptor directly: NotFound, Denied or Unsupported). A folder that really refuses
+    // the name refuses the named file the caller then makes, with its own error.
     bool giveName();
     // Writes the whole of `bytes`, however many steps it takes.
     void writeAll(std::string_view bytes);
@@ -132,11 +103,12 @@ public:
 private:
     static constexpr SaveHandle kClosed = -1;
     // Makes `step` (which makes or names the file under the name it is given) with fresh
-    // temporary names until a name is free: 0 with the file named, or the error of the step
-    // that failed otherwise.
-    int underFreshName(const std::function<int(const char *path)> &step);
+    // temporary names until a name is free: nothing with the file named, or the failure of the
+    // step otherwise.
+    std::optional<Failure>
+    underFreshName(const std::function<std::optional<Failure>(const std::string &path)> &step);
 
-    const FileOps &m_ops;
+    FileOps &m_ops;
     std::string m_prefix;
     std::string m_path; // empty while the file has no name
     SaveHandle m_file = kClosed;

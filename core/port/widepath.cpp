@@ -16,10 +16,10 @@ std::wstring wide(std::string_view utf8)
     const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                            static_cast<int>(utf8.size()), nullptr, 0);
     if (size <= 0)
-        throw InOutError(ERROR_PATH_NOT_FOUND);
+        throw inOutErrorFromWindows(ERROR_PATH_NOT_FOUND);
     std::wstring text(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                          static_cast<int>(utf8.size()), text.data(), size);
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                          text.data(), size);
     return text;
 }
 
@@ -57,7 +57,7 @@ std::wstring widePath(std::string_view path)
     for (const wchar_t c : text) {
         name = c == L'\\' || c == L'/' ? 0 : name + 1;
         if (name > 255)
-            throw InOutError(ERROR_PATH_NOT_FOUND);
+            throw inOutErrorFromWindows(ERROR_PATH_NOT_FOUND);
     }
     if (text.empty() || text.starts_with(L"\\\\?\\"))
         return text;
@@ -94,17 +94,6 @@ std::string narrowName(std::wstring_view name)
     ::WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), text.data(), size,
                           nullptr, nullptr);
     return text;
-}
-
-InOutError inOutErrorFromWindows(unsigned long error)
-{
-    return InOutError(error == ERROR_FILENAME_EXCED_RANGE ? ERROR_PATH_NOT_FOUND
-                                                          : static_cast<int>(error));
-}
-
-bool heldByAnother(unsigned long error)
-{
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
 unsigned long lastSystemError()

@@ -6,6 +6,7 @@
 // error code, as the system gives it.
 
 #include "core/errors.h"
+#include "core/port/failure.h"
 
 #include <chrono>
 #include <string>
@@ -30,6 +31,10 @@ void keepFolder(std::wstring folder);
 
 // A name from the system, as UTF-8.
 std::string narrowName(std::wstring_view name);
+
+// The failure the Windows error code `error` reports (env_windows.cpp, where Windows's codes are
+// told apart).
+Failure failureOfWindows(unsigned long error);
 
 // The error for the Windows error code `error`: that code, with the words of
 // inOutErrorText (2, 3, 4 and 5 in words, "I/O error n" for the rest). A name too long

@@ -2,6 +2,7 @@
 // of naming one. The contract both systems keep is tested in atomicfile_test.cpp.
 
 #include "core/port/atomicfile.h"
+#include "core/port/posixerror.h"
 #include "faultysave.h"
 #include "tempfolder.h"
 
@@ -19,9 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using port::replaceFile;
-using test::faultyOps;
 using test::content;
-using test::plan;
 
 class ReplaceFile : public test::SaveTest
 {
@@ -124,7 +123,7 @@ TEST_F(ReplaceFile, WithoutAnonymousFilesTheFileIsNamedFromTheStart)
     };
     for (const auto &c : cases) {
         put(kName, "old", 0640);
-        plan = test::failing(test::Name, c.linkErr);
+        plan = test::failing(test::Name, port::failureOfErrno(c.linkErr));
         plan.to = c.linkErr ? 1 : 0;
         plan.noAnonymousFiles = c.noAnonymousFiles;
         replaceFile(kName, content('n'), faultyOps());
@@ -134,6 +133,24 @@ TEST_F(ReplaceFile, WithoutAnonymousFilesTheFileIsNamedFromTheStart)
         EXPECT_EQ(plan.calls[test::Name], c.links) << c.name;
         EXPECT_EQ(entries(), std::set<std::string> { kName }) << c.name;
     }
+}
+
+// What only POSIX gives, in its own errno values: each read in the runtime's code, never
+// mistaken for one of the four with words.
+TEST_F(ReplaceFile, PosixFailuresAtAnyStepLeaveTheFormerFile)
+{
+    using enum test::Step;
+    const auto posix = port::failureOfErrno;
+    const test::FailingStep cases[] = {
+        { "too many open files", Make, posix(EMFILE), 4, "Too many open files" },
+        { "stick pulled while writing", Write, posix(EIO), 5, "I/O error 5" },
+        { "quota exceeded on flush", Flush, posix(EDQUOT), 112, "I/O error 112" },
+        { "device error while flushing", Flush, posix(EIO), 5, "I/O error 5" },
+        { "too many links", Name, posix(EMLINK), EMLINK, "I/O error " + std::to_string(EMLINK) },
+        { "a folder in the way", Replace, posix(ENOTDIR), 3,
+          "The system cannot find the path specified" },
+    };
+    expectEachFailureLeavesTheFormerFile(cases);
 }
 
 } // namespace

@@ -2,16 +2,15 @@
 // file another program holds open, long paths and the leftovers of killed saves. The contract
 // both systems keep is tested in atomicfile_test.cpp.
 
-#include "core/port/atomicfile.h"
 #include "core/errors.h"
-#include "faultysave.h"
+#include "core/port/atomicfile.h"
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
+#include "faultysave.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +28,6 @@ constexpr DWORD kVirusInfected = 225;
 namespace fs = std::filesystem;
 using port::removeStaleTemporaryFiles;
 using port::replaceFile;
-using test::faultyOps;
-using test::plan;
 
 std::string readFile(const fs::path &path)
 {
@@ -46,7 +43,10 @@ void writeFile(const fs::path &path, const std::string &bytes)
 class WindowsSave : public ::testing::Test
 {
 protected:
-    void SetUp() override { plan = {}; }
+    // The steps a test saves with, failing as `plan` says.
+    test::FaultyOps m_faulty;
+    test::FaultPlan &plan = m_faulty.plan;
+    test::FaultyOps &faultyOps() { return m_faulty; }
     std::string path(const std::string &name) const { return (m_temp.path() / name).string(); }
     std::set<std::string> entries() const { return m_temp.entries(); }
 
@@ -59,7 +59,7 @@ TEST_F(WindowsSave, ADriveThatCannotFlushIsSavedTo)
     const std::string target = path("ATLdov.dbm");
     writeFile(target, "former\r\n");
     for (const DWORD error : { DWORD(ERROR_INVALID_FUNCTION), DWORD(ERROR_NOT_SUPPORTED) }) {
-        plan = test::failing(test::Flush, int(error));
+        plan = test::failing(test::Flush, port::failureOfWindows(error));
         EXPECT_NO_THROW(replaceFile(target, "new " + std::to_string(error), faultyOps())) << error;
         EXPECT_EQ(readFile(target), "new " + std::to_string(error)) << error;
     }
@@ -133,9 +133,10 @@ TEST_F(WindowsSave, AFileHeldOpenIsReportedByName)
         ADD_FAILURE() << "saved over a file held open";
     } catch (const InOutError &error) {
         EXPECT_EQ(error.code(), 32);
-        EXPECT_EQ(error.what(), "The file " + target
-                                    + " is in use by another program and could not be replaced: "
-                                      "I/O error 32");
+        EXPECT_EQ(error.what(),
+                  "The file " + target
+                      + " is in use by another program and could not be replaced: "
+                        "I/O error 32");
     }
     ::CloseHandle(held);
     EXPECT_EQ(readFile(target), "former\r\n");
@@ -150,7 +151,7 @@ TEST_F(WindowsSave, ATemporaryFileHeldOpenIsReportedAsSuch)
 {
     const std::string target = path("ATLdov.dbm");
     writeFile(target, "former\r\n");
-    plan.meanwhile = [](test::Step step, const char *from) {
+    plan.meanwhile = [](test::Step step, const std::string &from) {
         if (step == test::Replace && heldTemporary == INVALID_HANDLE_VALUE)
             heldTemporary = holdOpen(from);
     };
@@ -282,14 +283,48 @@ TEST_F(WindowsSave, ALeftoverBeingRenamedIsKept)
         = path(port::ourTemporaryStem() + std::to_string(ended) + "-aaaaaaaa");
     writeFile(leftover, "killed save");
     age(leftover);
-    const HANDLE renaming = ::CreateFileW(
-        port::widePath(leftover).c_str(), DELETE | SYNCHRONIZE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE renaming = ::CreateFileW(port::widePath(leftover).c_str(), DELETE | SYNCHRONIZE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(renaming, INVALID_HANDLE_VALUE);
     EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 0);
     ::CloseHandle(renaming);
     EXPECT_EQ(readFile(leftover), "killed save");
     EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
+}
+
+// What only Windows gives, in its own codes: each read in the system's own code, and a file held
+// by another program tried again for a moment.
+class WindowsSaveFailures : public test::SaveTest
+{
+};
+
+TEST_F(WindowsSaveFailures, FailureAtAnyStepLeavesTheFormerFile)
+{
+    using enum test::Step;
+    const auto windows = [](DWORD error) { return port::failureOfWindows(error); };
+    const std::string held
+        = "The file " + kName + " is in use by another program and could not be replaced: ";
+    const test::FailingStep cases[] = {
+        { "too many open files", Make, windows(ERROR_TOO_MANY_OPEN_FILES), 4,
+          "Too many open files" },
+        { "blocked by the virus scanner", Make, windows(kVirusInfected), 225, "I/O error 225" },
+        { "stick pulled while writing", Write, windows(ERROR_NOT_READY), 21, "I/O error 21" },
+        // ERROR_DISK_QUOTA_EXCEEDED
+        { "quota exceeded on flush", Flush, windows(1295), 1295, "I/O error 1295" },
+        { "device error while flushing", Flush, windows(ERROR_IO_DEVICE), 1117, "I/O error 1117" },
+        { "network name gone at the close", Close, windows(ERROR_NETNAME_DELETED), 64,
+          "I/O error 64" },
+        { "network name not found at the move", Replace, windows(ERROR_BAD_NET_NAME), 67,
+          "I/O error 67" },
+        { "a folder in the way", Replace, windows(ERROR_PATH_NOT_FOUND), 3,
+          "The system cannot find the path specified" },
+        { "sharing violation", Replace, windows(ERROR_SHARING_VIOLATION), 32, held + "I/O error 32",
+          true },
+        { "lock violation", Replace, windows(ERROR_LOCK_VIOLATION), 33, held + "I/O error 33",
+          true },
+    };
+    expectEachFailureLeavesTheFormerFile(cases);
 }
 
 } // namespace

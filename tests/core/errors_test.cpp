@@ -1,6 +1,5 @@
 #include "core/errors.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace quindle {
@@ -24,44 +23,10 @@ TEST(InOutErrorText, KnownCodesHaveTheirOwnWordsAndOthersTheNumber)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(inOutErrorText(c.code), c.text) << "code " << c.code;
-        InOutError error(c.code);
+        InOutError error(port::FailureKind::Other, c.code);
         EXPECT_EQ(error.code(), c.code);
+        EXPECT_EQ(error.kind(), port::FailureKind::Other);
         EXPECT_STREQ(error.what(), c.text) << "code " << c.code;
-    }
-}
-
-TEST(InOutCodeFromErrno, MapsTheSystemErrorsOntoTheRuntimeCodes)
-{
-    static const struct
-    {
-        const char *name;
-        int err;
-        bool reading;
-        int code;
-        const char *message;
-    } cases[] = {
-        { "missing file, reading", ENOENT, true, 2, "The specified file was not found" },
-        { "missing folder, writing", ENOENT, false, 3,
-          "The system cannot find the path specified" },
-        { "not a folder", ENOTDIR, true, 3, "The system cannot find the path specified" },
-        { "name too long", ENAMETOOLONG, false, 3, "The system cannot find the path specified" },
-        { "process out of descriptors", EMFILE, true, 4, "Too many open files" },
-        { "system out of descriptors", ENFILE, false, 4, "Too many open files" },
-        { "no permission", EACCES, true, 5, "File access denied" },
-        { "not permitted", EPERM, false, 5, "File access denied" },
-        { "read-only file system", EROFS, false, 5, "File access denied" },
-        { "a folder", EISDIR, true, 5, "File access denied" },
-        { "disk full", ENOSPC, false, 112, "I/O error 112" },
-#ifdef EDQUOT // not on Windows
-        { "quota exceeded", EDQUOT, false, 112, "I/O error 112" },
-#endif
-        { "low-level I/O", EIO, true, EIO, "I/O error 5" },
-        { "busy", EBUSY, false, EBUSY, "I/O error 16" },
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(inOutCodeFromErrno(c.err, c.reading), c.code) << c.name;
-        // EIO is 5 too, but a failing disk is not a refused permission.
-        EXPECT_STREQ(inOutErrorFromErrno(c.err, c.reading).what(), c.message) << c.name;
     }
 }
 

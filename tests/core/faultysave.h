@@ -1,124 +1,205 @@
 #pragma once
 
 // One fault harness over the save's steps (port::FileOps), for the save's tests on every system:
-// the steps of one kind numbered from..to fail with the planned error, and every step is
-// counted. Plain functions cannot capture, so the plan lives here, reset by each test (SaveTest).
+// a wrapper around the system's steps (FaultyOps) that owns its plan, where the steps of one kind
+// numbered from..to fail with the planned failure, and every step is counted. Each test of the
+// save (SaveTest) has one of its own.
 
+#include "core/errors.h"
 #include "core/port/atomicfile.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace quindle::test {
 
-enum Step { MayWrite, Make, Name, Write, Flush, KeepPermissions, Close, Replace, Remove, StepCount };
+enum Step {
+    LookAt,
+    MayWrite,
+    Make,
+    Name,
+    Write,
+    Flush,
+    KeepPermissions,
+    Close,
+    Replace,
+    Remove,
+    StepCount
+};
 
-// The system's own codes the harness gives: an interrupted step (none on Windows: 0), and the
-// refusal of an anonymous file.
+// Whether the system's own calls can be interrupted by a signal, so that the harness may plan
+// interruptions (none on Windows).
 #ifdef _WIN32
-inline constexpr int kInterrupted = 0;
-inline constexpr int kNoAnonymousFiles = 50; // ERROR_NOT_SUPPORTED
+inline constexpr bool kInterruptions = false;
 #else
-inline constexpr int kInterrupted = EINTR;
-inline constexpr int kNoAnonymousFiles = EOPNOTSUPP;
+inline constexpr bool kInterruptions = true;
 #endif
 
 struct FaultPlan
 {
     Step step = MayWrite;
     int from = 0, to = -1; // no step fails
-    int error = 0;
+    port::Failure failure;
     std::size_t chunk = 0; // the most one write takes; 0: all it is given
     bool interrupt = false; // every other write is interrupted before it writes anything
     bool noAnonymousFiles = false; // the file system refuses anonymous files, uncounted
     // Runs as a step starts, before it is counted or fails: another program at work meanwhile.
-    // `path` is what the step is given (its source for Replace), or null.
-    std::function<void(Step step, const char *path)> meanwhile;
+    // `path` is what the step is given (its source for Replace), or empty.
+    std::function<void(Step step, const std::string &path)> meanwhile;
     int calls[StepCount] = {};
 };
-inline FaultPlan plan;
 
-// A plan where every step of kind `step` fails with `error`.
-inline FaultPlan failing(Step step, int error)
+// A plan where every step of kind `step` fails with `failure`, or with this system's own
+// failure of `kind`.
+inline FaultPlan failing(Step step, const port::Failure &failure)
 {
     FaultPlan planned;
     planned.step = step;
     planned.from = 1;
     planned.to = 1 << 30;
-    planned.error = error;
+    planned.failure = failure;
     return planned;
 }
 
-// Counts the step and gives its planned error, or 0 where it is to be made.
-inline int plannedError(Step step, const char *path = nullptr)
+inline FaultPlan failing(Step step, port::FailureKind kind)
 {
-    if (plan.meanwhile)
-        plan.meanwhile(step, path);
-    const int n = ++plan.calls[step];
-    return step == plan.step && n >= plan.from && n <= plan.to ? plan.error : 0;
+    return failing(step, port::Failure::of(kind));
 }
 
-// The save's steps as the system makes them, failing as planned.
-inline const port::FileOps &faultyOps()
+// The save's steps as the system makes them, failing as its plan says and counting every step.
+class FaultyOps final : public port::FileOpsWrapper
 {
-    using port::SaveHandle;
-    static const port::FileOps &real = port::FileOps::system();
-    static const port::FileOps ops {
-        [](const char *path) {
-            const int error = plannedError(MayWrite, path);
-            return error ? error : real.mayWrite(path);
-        },
-        [](const char *path, bool anonymous, bool ownerOnly, SaveHandle &file) {
-            if (anonymous && plan.noAnonymousFiles)
-                return kNoAnonymousFiles;
-            const int error = plannedError(Make, path);
-            return error ? error : real.makeTemporary(path, anonymous, ownerOnly, file);
-        },
-        [](SaveHandle file, const char *path) {
-            const int error = plannedError(Name, path);
-            return error ? error : real.nameTemporary(file, path);
-        },
-        [](SaveHandle file, const char *data, std::size_t size, std::size_t &written) {
-            if (const int error = plannedError(Write))
-                return error;
-            if (kInterrupted != 0 && plan.interrupt && plan.calls[Write] % 2 == 1)
-                return kInterrupted;
-            return real.write(file, data, plan.chunk ? std::min(size, plan.chunk) : size, written);
-        },
-        [](SaveHandle file) {
-            const int error = plannedError(Flush);
-            return error ? error : real.flush(file);
-        },
-        [](SaveHandle file, const port::FormerFile &former) {
-            const int error = plannedError(KeepPermissions);
-            return error ? error : real.keepPermissions(file, former);
-        },
-        // The file is closed even when the close reports an error.
-        [](SaveHandle file) {
-            const int error = plannedError(Close);
-            const int closed = real.close(file);
-            return error ? error : closed;
-        },
-        [](const char *from, const char *to) {
-            const int error = plannedError(Replace, from);
-            return error ? error : real.replace(from, to);
-        },
-        [](const char *path, const port::FileIdentity &identity) {
-            const int error = plannedError(Remove, path);
-            return error ? error : real.removeTemporary(path, identity);
-        },
-    };
-    return ops;
+public:
+    FaultyOps()
+        : FileOpsWrapper(port::FileOps::system())
+    { }
+
+    FaultPlan plan;
+
+    std::optional<port::Failure> lookAt(const std::string &path,
+                                        std::optional<port::FormerFile> &former) override
+    {
+        if (auto failure = planned(LookAt, path))
+            return failure;
+        return FileOpsWrapper::lookAt(path, former);
+    }
+    std::optional<port::Failure> mayWrite(const std::string &path) override
+    {
+        if (auto failure = planned(MayWrite, path))
+            return failure;
+        return FileOpsWrapper::mayWrite(path);
+    }
+    std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
+                                               bool ownerOnly, port::SaveHandle &file) override
+    {
+        if (anonymous && plan.noAnonymousFiles)
+            return port::Failure::of(port::FailureKind::Unsupported);
+        if (auto failure = planned(Make, path))
+            return failure;
+        return FileOpsWrapper::makeTemporary(path, anonymous, ownerOnly, file);
+    }
+    std::optional<port::Failure> nameTemporary(port::SaveHandle file,
+                                               const std::string &path) override
+    {
+        if (auto failure = planned(Name, path))
+            return failure;
+        return FileOpsWrapper::nameTemporary(file, path);
+    }
+    std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
+                                       std::size_t &written) override
+    {
+        if (auto failure = planned(Write))
+            return failure;
+        if (kInterruptions && plan.interrupt && plan.calls[Write] % 2 == 1)
+            return port::Failure::of(port::FailureKind::Interrupted);
+        return FileOpsWrapper::write(file, data, plan.chunk ? std::min(size, plan.chunk) : size,
+                                     written);
+    }
+    std::optional<port::Failure> flush(port::SaveHandle file) override
+    {
+        if (auto failure = planned(Flush))
+            return failure;
+        return FileOpsWrapper::flush(file);
+    }
+    std::optional<port::Failure> keepPermissions(port::SaveHandle file,
+                                                 const port::FormerFile &former) override
+    {
+        if (auto failure = planned(KeepPermissions))
+            return failure;
+        return FileOpsWrapper::keepPermissions(file, former);
+    }
+    // The file is closed even when the close reports a failure.
+    std::optional<port::Failure> close(port::SaveHandle file) override
+    {
+        const auto failure = planned(Close);
+        const auto closed = FileOpsWrapper::close(file);
+        return failure ? failure : closed;
+    }
+    std::optional<port::Failure> replace(const std::string &from, const std::string &to) override
+    {
+        if (auto failure = planned(Replace, from))
+            return failure;
+        return FileOpsWrapper::replace(from, to);
+    }
+    std::optional<port::Failure> removeTemporary(const std::string &path,
+                                                 const port::FileIdentity &identity) override
+    {
+        if (auto failure = planned(Remove, path))
+            return failure;
+        return FileOpsWrapper::removeTemporary(path, identity);
+    }
+
+private:
+    // Counts the step and gives its planned failure, or nothing where it is to be made.
+    std::optional<port::Failure> planned(Step step, const std::string &path = {})
+    {
+        if (plan.meanwhile)
+            plan.meanwhile(step, path);
+        const int n = ++plan.calls[step];
+        if (step == plan.step && n >= plan.from && n <= plan.to)
+            return plan.failure;
+        return std::nullopt;
+    }
+};
+
+// Enough bytes for many writes when a write takes a small chunk.
+inline std::string content(char fill)
+{
+    std::string bytes;
+    for (int line = 0; line < 173; ++line)
+        bytes += std::string(line % 17, fill) + "\r\n";
+    return bytes;
 }
+
+// Whether this system has the files a save makes without a name and only then names, and Unix
+// modes.
+#ifdef _WIN32
+inline constexpr bool kAnonymousFiles = false;
+inline constexpr bool kUnixModes = false;
+#else
+inline constexpr bool kAnonymousFiles = true;
+inline constexpr bool kUnixModes = true;
+#endif
+
+// A step that fails with `failure`, and the code and the message of the save's error.
+struct FailingStep
+{
+    const char *name;
+    Step step;
+    port::Failure failure;
+    int code;
+    std::string message;
+    bool retried = false; // only a file held by another program is tried again
+};
 
 // A test of the save in a folder of its own, the working folder meanwhile, with a fresh plan.
 class SaveTest : public ::testing::Test
@@ -127,7 +208,10 @@ protected:
     // The file the save replaces.
     static inline const std::string kName = "ATLdov.dbm";
 
-    void SetUp() override { plan = {}; }
+    // The steps a test saves with, failing as `plan` says: a fresh plan for each test.
+    FaultyOps m_faulty;
+    FaultPlan &plan = m_faulty.plan;
+    FaultyOps &faultyOps() { return m_faulty; }
 
     static void put(const std::string &name, const std::string &bytes)
     {
@@ -150,16 +234,75 @@ protected:
 
     std::set<std::string> entries() const { return m_temp.entries(); }
 
+    // The former file of a test, whose permission bits (0640, whatever the umask) it keeps.
+    static void putFormer(const std::string &name, const std::string &bytes)
+    {
+        namespace fs = std::filesystem;
+        put(name, bytes);
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+
+    // Where the system has Unix modes, the file's permission bits are `mode`.
+    static void expectMode(const std::string &name, unsigned mode)
+    {
+        if (kUnixModes) {
+            EXPECT_EQ(modeOf(name), mode) << name;
+        }
+    }
+
+    // A save that fails at each of `steps`, replacing a file or making a new one, with anonymous
+    // files and without: it reports the failure, gives up at once (but for a file held by
+    // another program), and leaves the former file as it was and no temporary file.
+    template<std::size_t n> void expectEachFailureLeavesTheFormerFile(const FailingStep (&steps)[n])
+    {
+        for (const bool anonymous : { true, false }) {
+            for (const bool formerExists : { true, false }) {
+                for (const FailingStep &c : steps) {
+                    // Without anonymous files the file is named from the start and never linked.
+                    if ((!anonymous || !kAnonymousFiles) && c.step == Name)
+                        continue;
+                    SCOPED_TRACE(std::string(c.name) + (formerExists ? ", replacing" : ", new file")
+                                 + (anonymous ? "" : ", no anonymous files"));
+                    expectFailureLeavesTheFormerFile(c, anonymous, formerExists);
+                }
+            }
+        }
+    }
+
+private:
+    void expectFailureLeavesTheFormerFile(const FailingStep &c, bool anonymous, bool formerExists)
+    {
+        std::filesystem::remove(kName);
+        if (formerExists)
+            putFormer(kName, content('o'));
+        plan = failing(c.step, c.failure);
+        plan.noAnonymousFiles = !anonymous;
+        try {
+            port::replaceFile(kName, content('n'), faultyOps());
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.what(), c.message);
+            EXPECT_EQ(e.kind(), c.failure.kind);
+        }
+        // A refused anonymous file is tried again named, which then tells the error.
+        if (c.retried)
+            EXPECT_GT(plan.calls[c.step], 1) << "never tried again";
+        else
+            EXPECT_EQ(plan.calls[c.step], anonymous && c.step == Make ? 2 : 1)
+                << "gave up at the first failure";
+        if (formerExists) {
+            EXPECT_EQ(read(kName), content('o'));
+            expectMode(kName, 0640u);
+            EXPECT_EQ(entries(), std::set<std::string> { kName });
+        } else {
+            EXPECT_EQ(entries(), std::set<std::string> {});
+        }
+    }
+
+protected:
     TempFolder m_temp { true };
 };
-
-// Enough bytes for many writes when a write takes a small chunk.
-inline std::string content(char fill)
-{
-    std::string bytes;
-    for (int line = 0; line < 173; ++line)
-        bytes += std::string(line % 17, fill) + "\r\n";
-    return bytes;
-}
 
 } // namespace quindle::test

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -361,21 +361,24 @@ TEST_F(LineupFile, ClubNameTooLongForAFileNameNamesTheLimit)
 
 #endif
 
-// A full disk in the system's own code.
-int diskFullWrite(port::SaveHandle, const char *, std::size_t, std::size_t &)
+// The system's steps on a full disk: every write fails.
+class DiskFullOps final : public port::FileOpsWrapper
 {
-#ifdef _WIN32
-    return 112; // ERROR_DISK_FULL
-#else
-    return ENOSPC;
-#endif
-}
+public:
+    DiskFullOps()
+        : FileOpsWrapper(port::FileOps::system())
+    { }
+    std::optional<port::Failure> write(port::SaveHandle, const char *, std::size_t,
+                                       std::size_t &) override
+    {
+        return port::Failure::of(port::FailureKind::NoSpace);
+    }
+};
 
 TEST_F(LineupFile, FullDiskLeavesTheFormerFile)
 {
     putFormer("ATLdov.dbm", fs::perms::owner_read | fs::perms::owner_write);
-    port::FileOps ops = port::FileOps::system();
-    ops.write = diskFullWrite;
+    DiskFullOps ops;
     const Outcome outcome = outcomeOf([&] { saveLineup("ATL", SheetValues::designed(), ops); });
     EXPECT_EQ(outcome.code, 112);
     EXPECT_EQ(outcome.message, "I/O error 112");

@@ -22,8 +22,7 @@ constexpr DWORD kVirusInfected = 225;
 
 namespace fs = std::filesystem;
 
-constexpr const char *kRow
-    = "Smith\tATL\tG\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\r\n";
+constexpr const char *kRow = "Smith\tATL\tG\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\r\n";
 
 class WindowsDatabase : public ::testing::Test
 {
@@ -115,25 +114,42 @@ TEST_F(WindowsDatabase, FailuresReadAsWindowsCodes)
     fs::create_directory(kPlayerDatabase);
     EXPECT_EQ(load(), "5: File access denied") << "a folder in its place";
 
+    using enum port::FailureKind;
     static const struct
     {
         DWORD error;
         std::string text;
+        port::FailureKind kind;
     } cases[] = {
-        { ERROR_PATH_NOT_FOUND, "The system cannot find the path specified" },
-        { ERROR_FILENAME_EXCED_RANGE, "The system cannot find the path specified" },
-        { ERROR_TOO_MANY_OPEN_FILES, "Too many open files" },
-        { ERROR_ACCESS_DENIED, "File access denied" },
-        { ERROR_SHARING_VIOLATION, "I/O error 32" },
-        { ERROR_NOT_READY, "I/O error 21" },
-        { ERROR_NETNAME_DELETED, "I/O error 64" },
-        { ERROR_BAD_NET_NAME, "I/O error 67" },
-        { ERROR_DISK_FULL, "I/O error 112" },
-        { kVirusInfected, "I/O error 225" },
-        { ERROR_IO_DEVICE, "I/O error 1117" },
+        { ERROR_FILE_NOT_FOUND, "The specified file was not found", NotFound },
+        { ERROR_PATH_NOT_FOUND, "The system cannot find the path specified", NotFound },
+        { ERROR_FILENAME_EXCED_RANGE, "The system cannot find the path specified", NotFound },
+        { ERROR_TOO_MANY_OPEN_FILES, "Too many open files", Other },
+        { ERROR_ACCESS_DENIED, "File access denied", Denied },
+        { ERROR_FILE_EXISTS, "I/O error 80", AlreadyExists },
+        { ERROR_SHARING_VIOLATION, "I/O error 32", HeldByAnother },
+        { ERROR_LOCK_VIOLATION, "I/O error 33", HeldByAnother },
+        { ERROR_NOT_READY, "I/O error 21", Other },
+        { ERROR_NETNAME_DELETED, "I/O error 64", Other },
+        { ERROR_BAD_NET_NAME, "I/O error 67", Other },
+        { ERROR_DISK_FULL, "I/O error 112", NoSpace },
+        { ERROR_NOT_SUPPORTED, "I/O error 50", Unsupported },
+        { kVirusInfected, "I/O error 225", Other },
+        { ERROR_IO_DEVICE, "I/O error 1117", Other },
     };
-    for (const auto &c : cases)
-        EXPECT_STREQ(port::inOutErrorFromWindows(c.error).what(), c.text.c_str()) << c.error;
+    for (const auto &c : cases) {
+        const InOutError error = port::inOutErrorFromWindows(c.error);
+        EXPECT_STREQ(error.what(), c.text.c_str()) << c.error;
+        EXPECT_EQ(error.kind(), c.kind) << c.error;
+    }
+    // The failure the program makes up of a kind reads back as that kind, as a system call's
+    // would; no Windows call the program makes is interrupted.
+    for (const port::FailureKind kind :
+         { NotFound, AlreadyExists, Denied, HeldByAnother, NoSpace, Unsupported, Other }) {
+        const port::Failure failure = port::Failure::of(kind);
+        EXPECT_EQ(port::failureOfWindows(static_cast<DWORD>(failure.systemCode)).kind, kind)
+            << failure.systemCode;
+    }
 }
 
 } // namespace

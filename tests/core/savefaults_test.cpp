@@ -3,9 +3,9 @@
 // lineup file is either the former one byte for byte or the new one complete, and the folder
 // holds nothing else once the next save (or the clean-up) has run.
 
-#include "core/port/atomicfile.h"
 #include "core/errors.h"
 #include "core/lineupfile.h"
+#include "core/port/atomicfile.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ protected:
 };
 
 // The outcome of a save that may fail: an InOutError's code (0: none, -1: another error).
-int codeOfSave(const SheetValues &values, const port::FileOps &ops = port::FileOps::system())
+int codeOfSave(const SheetValues &values, port::FileOps &ops = port::FileOps::system())
 {
     try {
         saveLineup("ATL", values, ops);
@@ -162,23 +162,30 @@ int codeOfSave(const SheetValues &values, const port::FileOps &ops = port::FileO
 
 // A disk with `budget` bytes left: a write takes what still fits and then fails as a full
 // disk does.
-std::size_t budget = 0;
-
-int writeWithinBudget(port::SaveHandle file, const char *data, std::size_t size,
-                      std::size_t &written)
+class FillingDisk final : public port::FileOpsWrapper
 {
-    if (budget == 0)
-        return ENOSPC;
-    const int error = port::FileOps::system().write(file, data, std::min(size, budget), written);
-    if (error == 0)
-        budget -= written;
-    return error;
-}
+public:
+    FillingDisk()
+        : FileOpsWrapper(port::FileOps::system())
+    { }
+
+    std::size_t budget = 0;
+
+    std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
+                                       std::size_t &written) override
+    {
+        if (budget == 0)
+            return port::Failure::of(port::FailureKind::NoSpace);
+        const auto failure = FileOpsWrapper::write(file, data, std::min(size, budget), written);
+        if (!failure)
+            budget -= written;
+        return failure;
+    }
+};
 
 TEST_F(SaveFaults, DiskFillingAtEveryByteLeavesTheFormerFile)
 {
-    port::FileOps ops = port::FileOps::system();
-    ops.write = writeWithinBudget;
+    FillingDisk ops;
     const std::string next = bytesOf(lineup(1));
     int faults = 0;
     for (const bool formerExists : { true, false }) {
@@ -186,7 +193,7 @@ TEST_F(SaveFaults, DiskFillingAtEveryByteLeavesTheFormerFile)
         if (formerExists)
             saveLineup("ATL", lineup(0));
         for (std::size_t room = 0; room < next.size(); ++room) {
-            budget = room;
+            ops.budget = room;
             ASSERT_EQ(codeOfSave(lineup(1), ops), 112) << room << " bytes of room";
             ++faults;
             if (formerExists) {
@@ -196,7 +203,7 @@ TEST_F(SaveFaults, DiskFillingAtEveryByteLeavesTheFormerFile)
                 ASSERT_EQ(entries(), std::set<std::string> {}) << room << " bytes of room";
             }
         }
-        budget = next.size();
+        ops.budget = next.size();
         EXPECT_EQ(codeOfSave(lineup(1), ops), 0);
         EXPECT_EQ(readFile(kFile), next);
     }
@@ -304,44 +311,68 @@ void step(const char *call, bool after)
     errno = err;
 }
 
-// The system's step `step` of a save, with a kill before or after it as planned.
-template<auto step, typename... Args> int stepped(const char *name, Args... args)
+// The system's steps of a save, each with a kill before or after it as planned.
+class KillingOps final : public port::FileOpsWrapper
 {
-    quindle::step(name, false);
-    const int result = (port::FileOps::system().*step)(args...);
-    quindle::step(name, true);
-    return result;
-}
+public:
+    KillingOps()
+        : FileOpsWrapper(port::FileOps::system())
+    { }
 
-using port::FileOps;
-using port::SaveHandle;
-
-const FileOps killing {
-    [](const char *path) { return FileOps::system().mayWrite(path); },
-    [](const char *path, bool anonymous, bool ownerOnly, SaveHandle &file) {
-        return stepped<&FileOps::makeTemporary>("make", path, anonymous, ownerOnly,
-                                                std::ref(file));
-    },
-    [](SaveHandle file, const char *path) {
-        return stepped<&FileOps::nameTemporary>("name", file, path);
-    },
+    std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
+                                               bool ownerOnly, port::SaveHandle &file) override
+    {
+        return stepped("make", [&] {
+            return FileOpsWrapper::makeTemporary(path, anonymous, ownerOnly, file);
+        });
+    }
+    std::optional<port::Failure> nameTemporary(port::SaveHandle file,
+                                               const std::string &path) override
+    {
+        return stepped("name", [&] { return FileOpsWrapper::nameTemporary(file, path); });
+    }
     // Small writes: a kill can fall between any two parts of the content.
-    [](SaveHandle file, const char *data, std::size_t size, std::size_t &written) {
-        return stepped<&FileOps::write>("write", file, data, std::min<std::size_t>(size, 128),
-                                        std::ref(written));
-    },
-    [](SaveHandle file) { return stepped<&FileOps::flush>("flush", file); },
-    [](SaveHandle file, const port::FormerFile &former) {
-        return stepped<&FileOps::keepPermissions>("keep permissions", file, std::cref(former));
-    },
-    [](SaveHandle file) { return stepped<&FileOps::close>("close", file); },
-    [](const char *from, const char *to) {
-        return stepped<&FileOps::replace>("replace", from, to);
-    },
-    [](const char *path, const port::FileIdentity &identity) {
-        return stepped<&FileOps::removeTemporary>("remove", path, std::cref(identity));
-    },
+    std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
+                                       std::size_t &written) override
+    {
+        return stepped("write", [&] {
+            return FileOpsWrapper::write(file, data, std::min<std::size_t>(size, 128), written);
+        });
+    }
+    std::optional<port::Failure> flush(port::SaveHandle file) override
+    {
+        return stepped("flush", [&] { return FileOpsWrapper::flush(file); });
+    }
+    std::optional<port::Failure> keepPermissions(port::SaveHandle file,
+                                                 const port::FormerFile &former) override
+    {
+        return stepped("keep permissions",
+                       [&] { return FileOpsWrapper::keepPermissions(file, former); });
+    }
+    std::optional<port::Failure> close(port::SaveHandle file) override
+    {
+        return stepped("close", [&] { return FileOpsWrapper::close(file); });
+    }
+    std::optional<port::Failure> replace(const std::string &from, const std::string &to) override
+    {
+        return stepped("replace", [&] { return FileOpsWrapper::replace(from, to); });
+    }
+    std::optional<port::Failure> removeTemporary(const std::string &path,
+                                                 const port::FileIdentity &identity) override
+    {
+        return stepped("remove", [&] { return FileOpsWrapper::removeTemporary(path, identity); });
+    }
+
+private:
+    template<typename Step> static std::optional<port::Failure> stepped(const char *name, Step step)
+    {
+        quindle::step(name, false);
+        const auto failure = step();
+        quindle::step(name, true);
+        return failure;
+    }
 };
+KillingOps killing;
 
 TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
 {
@@ -387,7 +418,8 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
                                                   : std::set<std::string> {})
                     << where;
                 const int leftovers = int(entries().size() - names.size());
-                EXPECT_EQ(port::removeStaleTemporaryFiles(), 0) << where << ": a leftover just written";
+                EXPECT_EQ(port::removeStaleTemporaryFiles(), 0)
+                    << where << ": a leftover just written";
                 ageTemporaryFiles();
                 EXPECT_EQ(port::removeStaleTemporaryFiles(), leftovers) << where;
                 EXPECT_EQ(entries(), names) << where << ": the leftover was removed";
@@ -405,12 +437,20 @@ struct Progress
     std::atomic<bool> started;
 };
 
-int slowWrite(port::SaveHandle file, const char *data, std::size_t size, std::size_t &written)
+class SlowWrites final : public port::FileOpsWrapper
 {
-    const timespec pause { 0, 20'000 };
-    ::nanosleep(&pause, nullptr);
-    return port::FileOps::system().write(file, data, std::min<std::size_t>(size, 256), written);
-}
+public:
+    SlowWrites()
+        : FileOpsWrapper(port::FileOps::system())
+    { }
+    std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
+                                       std::size_t &written) override
+    {
+        const timespec pause { 0, 20'000 };
+        ::nanosleep(&pause, nullptr);
+        return FileOpsWrapper::write(file, data, std::min<std::size_t>(size, 256), written);
+    }
+};
 
 TEST_F(SaveFaults, KilledAtRandomMomentsLeavesAWholeFile)
 {
@@ -418,8 +458,7 @@ TEST_F(SaveFaults, KilledAtRandomMomentsLeavesAWholeFile)
         nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress, MAP_FAILED);
     new (progress) Progress { 0, false };
-    port::FileOps slow = port::FileOps::system();
-    slow.write = slowWrite;
+    SlowWrites slow;
 
     // Kill moments spread over about three saves, whatever this disk's speed.
     saveLineup("ATL", lineup(0), slow);

@@ -3,8 +3,8 @@
 // kept, and so is every temporary file of another machine or process namespace), never waits on
 // a lock another process holds, and saves of two users in one folder never fail each other.
 
-#include "core/port/atomicfile.h"
 #include "core/lineupfile.h"
+#include "core/port/atomicfile.h"
 #include "core/port/tempname.h"
 #include "tempfolder.h"
 #include "unprivileged.h"
@@ -57,14 +57,22 @@ pid_t endedProcess()
     return child;
 }
 
-// Refuses anonymous files, as a file system without them does: the file is named from the
-// start.
-int makeWithoutAnonymousFiles(const char *path, bool anonymous, bool ownerOnly,
-                              port::SaveHandle &file)
+// The system's steps, refusing anonymous files as a file system without them does: the file is
+// named from the start.
+class WithoutAnonymousFiles : public port::FileOpsWrapper
 {
-    return anonymous ? EOPNOTSUPP
-                     : port::FileOps::system().makeTemporary(path, false, ownerOnly, file);
-}
+public:
+    WithoutAnonymousFiles()
+        : FileOpsWrapper(port::FileOps::system())
+    { }
+    std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
+                                               bool ownerOnly, port::SaveHandle &file) override
+    {
+        if (anonymous)
+            return port::Failure::of(port::FailureKind::Unsupported);
+        return FileOpsWrapper::makeTemporary(path, false, ownerOnly, file);
+    }
+};
 
 // A temporary file's name of this machine and process namespace, for the process `pid`.
 std::string ours(const std::string &pid, const std::string &letters)
@@ -169,10 +177,9 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
     for (const bool anonymous : { true, false }) {
         SCOPED_TRACE(anonymous ? "anonymous files" : "no anonymous files");
         std::set<std::string> kept = makeAll(cases);
-        port::FileOps ops = port::FileOps::system();
-        if (!anonymous)
-            ops.makeTemporary = makeWithoutAnonymousFiles;
-        saveLineup("ATL", SheetValues::designed(), ops);
+        WithoutAnonymousFiles named;
+        saveLineup("ATL", SheetValues::designed(),
+                   anonymous ? port::FileOps::system() : static_cast<port::FileOps &>(named));
         kept.insert(kFile);
         EXPECT_EQ(entries(), kept);
         for (const auto &c : cases) {
@@ -253,14 +260,14 @@ TEST_F(SharedFolder, LeftoversInALargeFolderGoOverSeveralSaves)
         plain(0644)(".quindle-Elsewher-" + ended + "-" + letters);
     }
     const std::set<std::string> foreign = entries();
-    const std::string killed[] = { ours(ended, "aaaaaaaa"), ours(ended, "mmmmmmmm"),
-                                   ours(ended, "zzzzzzzz") };
+    const std::string killed[]
+        = { ours(ended, "aaaaaaaa"), ours(ended, "mmmmmmmm"), ours(ended, "zzzzzzzz") };
     for (const std::string &name : killed)
         plain(0644)(name);
     int saves = 0;
-    for (; saves < 200 && std::any_of(std::begin(killed), std::end(killed), [](auto &name) {
-               return fs::exists(name);
-           });
+    for (; saves < 200
+         && std::any_of(std::begin(killed), std::end(killed),
+                        [](auto &name) { return fs::exists(name); });
          ++saves)
         saveLineup("ATL", SheetValues::designed());
     EXPECT_LE(saves, 100) << "saves until every leftover went";
@@ -271,14 +278,23 @@ TEST_F(SharedFolder, LeftoversInALargeFolderGoOverSeveralSaves)
 
 // A file system without Unix modes, as FAT: no anonymous files, every file shows the bits
 // rwxr-xr-x whatever it was made with, and fchmod is refused.
-int makeShowingExecuteBits(const char *path, bool anonymous, bool ownerOnly,
-                           port::SaveHandle &file)
+class InventedModes final : public WithoutAnonymousFiles
 {
-    const int error = makeWithoutAnonymousFiles(path, anonymous, ownerOnly, file);
-    if (error == 0)
-        ::fchmod(static_cast<int>(file), 0755);
-    return error;
-}
+public:
+    std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
+                                               bool ownerOnly, port::SaveHandle &file) override
+    {
+        const auto failure = WithoutAnonymousFiles::makeTemporary(path, anonymous, ownerOnly, file);
+        if (!failure)
+            ::fchmod(static_cast<int>(file), 0755);
+        return failure;
+    }
+    std::optional<port::Failure> keepPermissions(port::SaveHandle,
+                                                 const port::FormerFile &) override
+    {
+        return port::Failure::of(port::FailureKind::Unsupported);
+    }
+};
 
 // Where modes are invented, leftovers of killed saves show the invented bits, and the save's
 // own new file shows the same: those are removed, and everything else kept as anywhere.
@@ -303,9 +319,7 @@ TEST_F(SharedFolder, LeftoversAreRemovedWhereTheFileSystemInventsModes)
           [](const std::string &name) { fs::create_directory(name); }, false },
     };
     std::set<std::string> kept = makeAll(cases);
-    port::FileOps ops = port::FileOps::system();
-    ops.makeTemporary = makeShowingExecuteBits;
-    ops.keepPermissions = [](port::SaveHandle, const port::FormerFile &) { return ENOSYS; };
+    InventedModes ops;
     saveLineup("ATL", SheetValues::designed(), ops);
     saveLineup("ATL", SheetValues::designed(), ops); // the second save on FAT failed once
     kept.insert(kFile);
@@ -396,17 +410,24 @@ TEST_F(FatFolder, SavesAgainAndRemovesItsOwnLeftoversOnly)
 // A save that stops at its first write until told to go on, in a child process.
 int gate[2], ready[2];
 
-int gatedWrite(port::SaveHandle file, const char *data, std::size_t size, std::size_t &written)
+class GatedWrites final : public WithoutAnonymousFiles
 {
-    static bool stopped = false;
-    if (!stopped) {
-        stopped = true;
-        char c = 'w';
-        if (::write(ready[1], &c, 1) != 1 || ::read(gate[0], &c, 1) != 1)
-            ::_exit(3);
+public:
+    std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
+                                       std::size_t &written) override
+    {
+        if (!m_stopped) {
+            m_stopped = true;
+            char c = 'w';
+            if (::write(ready[1], &c, 1) != 1 || ::read(gate[0], &c, 1) != 1)
+                ::_exit(3);
+        }
+        return WithoutAnonymousFiles::write(file, data, size, written);
     }
-    return port::FileOps::system().write(file, data, size, written);
-}
+
+private:
+    bool m_stopped = false;
+};
 
 TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
 {
@@ -414,9 +435,7 @@ TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        port::FileOps gated = port::FileOps::system();
-        gated.makeTemporary = makeWithoutAnonymousFiles;
-        gated.write = gatedWrite;
+        GatedWrites gated;
         SheetValues values = SheetValues::designed();
         values.list[157] = "child";
         saveLineup("ATL", values, gated);

@@ -176,7 +176,8 @@ void StartupTest::handlerErrorsInTheErrorBox()
             throw std::bad_alloc();
         if (thrown == ArrayTooLarge)
             throw std::bad_array_new_length();
-        throw quindle::InOutError(5);
+        throw quindle::port::inOutErrorOf(
+            quindle::port::Failure::of(quindle::port::FailureKind::Denied), true);
     });
     QCOMPARE(boxes.texts, QStringList { shown });
 }
