@@ -48,18 +48,19 @@ wait_until() {
 }
 
 # A morning's change, then Ctrl+O, the file's name and Return; Return again on the question,
-# whose default is to open without saving, since saving would write the very file opened.
+# whose default is to open without saving, since saving would write the very file opened. Each
+# window is typed into once it has the keyboard, as a user sees the caret before typing.
 type_club "$lineup"
 xdotool key ctrl+o
-find_window '^открыть состав$' >/dev/null
+dialog="$(find_window '^открыть состав$' "$tmp/quindle.log")" || fail "no open dialog"
+wait_focus "$dialog" || fail "the open dialog never had the keyboard"
 xdotool type --delay 30 ATLdov.dbm
 xdotool key Return
 wait_until 'xdotool search --onlyvisible --name "^открыть состав$" >/dev/null 2>&1; [ $? -ne 0 ]' \
     || fail "the open dialog stayed"
 # The question, titled with the program's name, and Return on it once it has the focus.
 question="$(find_window '^Quindle$' "$tmp/quindle.log")" || fail "no question before the open"
-wait_until '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$question" ]' \
-    || fail "the question never had the focus"
+wait_focus "$question" || fail "the question never had the keyboard"
 xdotool key Return
 wait_until 'xdotool search --onlyvisible --name "^Quindle$" >/dev/null 2>&1; [ $? -ne 0 ]' \
     || fail "the question stayed"

@@ -5,6 +5,8 @@
 #   start_xvfb [SIZE]                a display of its own, 1280x1024 unless SIZE says otherwise,
 #                                    96 dpi, no window manager
 #   find_window TITLE-REGEX [LOG]    waits for a visible window and prints its id
+#   wait_focus WINDOW                waits until WINDOW has the keyboard: keys sent before that
+#                                    go to the window that had it, or nowhere
 #   capture GEOMETRY OUT             the screen once it has settled, cropped
 #   type_clashing_picks WINDOW       types ATL into the lineup window's club list and the same
 #                                    player into G1 and G2 (type_club, then type_clashing_players)
@@ -65,6 +67,15 @@ find_window() {
         echo "$(basename "$0"): no window '$1' appeared" >&2
         return 1
     fi
+}
+
+wait_focus() {
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "$(basename "$0"): window $1 never had the keyboard" >&2
+    return 1
 }
 
 # Window coordinates: the club list stands at 8,55 in the control panel at 0,455; G1's and G2's
