@@ -61,8 +61,9 @@ std::string characterName(std::string_view club, std::size_t at)
 // device, and one the file system can hold.
 void checkClubName(std::string_view club)
 {
-    if (const std::size_t at = port::forbiddenInFileName(club); at != std::string_view::npos) {
-        if (port::isPathSeparator(club[at]))
+    if (const std::size_t at = port::Env::system().forbiddenInFileName(club);
+        at != std::string_view::npos) {
+        if (port::Env::system().isPathSeparator(club[at]))
             throw RuntimeError("The club name \"" + quotedInput(club)
                                + "\" holds a path separator; a lineup file is always saved in "
                                  "the working folder");
@@ -70,14 +71,15 @@ void checkClubName(std::string_view club)
                            + characterName(club, at)
                            + ", which a file name may not hold; the lineup was not saved");
     }
-    if (const std::string name = lineupFileName(club); port::namesDevice(name))
+    if (const std::string name = lineupFileName(club); port::Env::system().namesDevice(name))
         throw RuntimeError("The club name \"" + quotedInput(club) + "\" gives the file name "
                            + quotedInput(name)
                            + ", which the system keeps for a device; the lineup was not saved");
-    const std::size_t limit = port::longestFileName();
+    const std::size_t limit = port::Env::system().longestFileName();
     const std::size_t room = limit > kFileSuffix.size() ? limit - kFileSuffix.size() : 0;
-    const std::size_t length = port::fileNameLength(club);
-    const char *unit = port::fileNameUnit() == port::FileNameUnit::Byte ? "bytes" : "characters";
+    const std::size_t length = port::Env::system().fileNameLength(club);
+    const char *unit
+        = port::Env::system().fileNameUnit() == port::FileNameUnit::Byte ? "bytes" : "characters";
     if (length > room)
         throw RuntimeError("The club name is too long: " + std::to_string(length) + " " + unit
                            + ", and the file system allows " + std::to_string(room) + " for it ("

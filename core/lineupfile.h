@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/port/atomicfile.h"
+#include "core/port/env.h"
 #include "core/sheet.h"
 
 #include <optional>
@@ -34,6 +34,6 @@ std::string encodeLineup(const std::vector<std::string> &lines);
 // for a file name on this file system (the message names the limit); InOutError when the file
 // cannot be written. A failed save leaves the former file untouched.
 void saveLineup(std::string_view club, const SheetValues &values,
-                port::FileOps &ops = port::FileOps::system());
+                port::FileOps &ops = port::Env::system());
 
 } // namespace quindle

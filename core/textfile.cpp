@@ -44,7 +44,7 @@ void refuseUnlessPlain(const std::string &path, const port::FileFacts &facts, st
 
 TextReader::TextReader(const std::string &path, std::size_t maxBytes)
     : m_path(path)
-    , m_file(port::openForReading(
+    , m_file(port::Env::system().openForReading(
           path, [&](const port::FileFacts &facts) { refuseUnlessPlain(path, facts, maxBytes); }))
     , m_limit(maxBytes)
 { }

@@ -27,7 +27,7 @@ int loadPlayerTable()
 {
     // The folder the program starts in is entered as any game folder is, so that on Windows the
     // system lets go of it (core/port/env.h).
-    port::enterFolder(port::workingFolder());
+    port::Env::system().enterFolder(port::Env::system().workingFolder());
     *table = PlayerTable();
     counters = LoadCounters();
     gameFolder.clear();
@@ -46,7 +46,7 @@ FolderTable loadFolderTable(const std::filesystem::path &folder)
 
 bool enterFolder(FolderTable &&loaded)
 {
-    if (!quindle::port::enterFolder(ui::corePath(loaded.folder)))
+    if (!quindle::port::Env::system().enterFolder(ui::corePath(loaded.folder)))
         return false;
     table = std::move(loaded.table);
     counters = loaded.counters;
@@ -56,12 +56,12 @@ bool enterFolder(FolderTable &&loaded)
 
 bool isWorkingFolder(const std::filesystem::path &folder)
 {
-    return port::isWorkingFolder(ui::corePath(folder));
+    return port::Env::system().isWorkingFolder(ui::corePath(folder));
 }
 
 bool workingFolderHasDatabase()
 {
-    return port::exists(kPlayerDatabase);
+    return port::Env::system().exists(kPlayerDatabase);
 }
 
 bool isMissingFolderOrFile(const std::exception &error)
@@ -72,7 +72,7 @@ bool isMissingFolderOrFile(const std::exception &error)
 
 bool saveWouldWrite(const QString &club, const std::filesystem::path &file)
 {
-    return port::sameFile(lineupFileName(club.toStdString()), ui::corePath(file));
+    return port::Env::system().sameFile(lineupFileName(club.toStdString()), ui::corePath(file));
 }
 
 GameFolderState gameFolderState()
@@ -81,7 +81,7 @@ GameFolderState gameFolderState()
         return GameFolderState::Unknown;
     if (isWorkingFolder(gameFolder))
         return GameFolderState::Same;
-    return port::exists(ui::corePath(gameFolder)) ? GameFolderState::Replaced
+    return port::Env::system().exists(ui::corePath(gameFolder)) ? GameFolderState::Replaced
                                                   : GameFolderState::Gone;
 }
 
@@ -95,7 +95,7 @@ std::filesystem::path dialogFolder()
     if (gameFolder.empty())
         return ui::workingFolder();
     std::filesystem::path folder = gameFolder;
-    while (folder.has_relative_path() && !port::exists(ui::corePath(folder)))
+    while (folder.has_relative_path() && !port::Env::system().exists(ui::corePath(folder)))
         folder = folder.parent_path();
     return folder;
 }

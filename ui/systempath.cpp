@@ -135,7 +135,8 @@ std::string corePath(const SystemPath &path)
 
 SystemPath workingFolder()
 {
-    return fromCore(port::workingFolder(), static_cast<SystemPath::string_type *>(nullptr));
+    return fromCore(port::Env::system().workingFolder(),
+                    static_cast<SystemPath::string_type *>(nullptr));
 }
 
 SystemPath absolutePath(const SystemPath &path)

@@ -2,6 +2,7 @@
 
 #include "core/port/atomicfile.h"
 
+#include "core/port/env.h"
 #include "core/port/savesteps.h"
 
 #include <optional>
@@ -33,6 +34,11 @@ void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops)
     folder.removeLeftovers(file->handle());
     file->close();
     file->replace(folder, path, former.has_value());
+}
+
+void replaceFile(const std::string &path, std::string_view bytes)
+{
+    replaceFile(path, bytes, Env::system());
 }
 
 } // namespace quindle::port

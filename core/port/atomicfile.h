@@ -2,7 +2,7 @@
 
 // The durable save that replaces a file. atomicfile.cpp holds the save as every system makes
 // it, from the steps of FileOps; atomicfile_posix.cpp and atomicfile_windows.cpp hold each
-// system's steps (FileOps::system()) and its clean-up of killed saves' files.
+// system's steps (Env::system()) and its clean-up of killed saves' files.
 
 #include "core/port/failure.h"
 
@@ -38,8 +38,8 @@ struct FormerFile
     bool lendsOwner = false;
 };
 
-// The steps a save is made of, as this system makes them (system()). Tests wrap them
-// (FileOpsWrapper) to make any of them fail or stop. Each gives nothing where it was made, or
+// The steps a save is made of, as the running system makes them (Env::system(), env.h). Tests
+// wrap them (EnvWrapper) to make any of them fail or stop. Each gives nothing where it was made, or
 // its failure; what the save does about a failure it tells by its kind alone. Paths are UTF-8.
 class FileOps
 {
@@ -71,24 +71,28 @@ public:
     // why not (AlreadyExists for a name taken). On Windows, which makes no anonymous files, a
     // save never asks; the open file is renamed by its handle.
     virtual std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) = 0;
-    // Writes some of the `size` bytes at `data`; `written` tells how many. Interrupted: nothing
-    // was written, and the write may simply be made again.
+    // Writes some of the `size` bytes at `data`; `written` tells how many. Fails where nothing
+    // could be written (NoSpace on a full disk); Interrupted: nothing was written, and the write
+    // may simply be made again.
     virtual std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
                                          std::size_t &written)
         = 0;
-    // Flushes the file to disk (fsync, FlushFileBuffers): a full disk often shows itself only
-    // here. Unsupported: the drive has no flush, and the content is handed over whole all the
-    // same.
+    // Flushes the file to disk (fsync, FlushFileBuffers). Fails where the content may not all
+    // be on the disk: a full disk often shows itself only here. Unsupported: the drive has no
+    // flush, and the content is handed over whole all the same.
     virtual std::optional<Failure> flush(SaveHandle file) = 0;
     // Gives the new file what `former` lends it: its read and write permission bits (never
     // execute, set-id or sticky bits) and, where it lends them, its owner and group (fchmod,
-    // fchown); on Windows its hidden and system attributes. Its failure never fails a save:
-    // many file systems cannot keep modes or owners, and only root may give a file away.
+    // fchown); on Windows its hidden and system attributes. Fails where the file system or the
+    // user's rights refuse any of it, which never fails a save: many file systems cannot keep
+    // modes or owners, and only root may give a file away.
     virtual std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) = 0;
-    // Closes the file; it is closed even when this reports a failure.
+    // Closes the file. Fails where the system reports that what was written may not all be kept
+    // (a full disk, a network name gone); the file is closed even then.
     virtual std::optional<Failure> close(SaveHandle file) = 0;
     // Puts the closed file `from` in the place of `to`, replacing what is there in one step
-    // (rename; MoveFileExW with replace and write-through).
+    // (rename; MoveFileExW with replace and write-through). Fails, with both files as they were,
+    // where the move cannot be made (HeldByAnother where another program holds either open).
     virtual std::optional<Failure> replace(const std::string &from, const std::string &to) = 0;
     // Removes the save's own file `path`, left over from a save that failed, if the name still
     // names the file `identity` tells (NotFound where it does not: another program may have put
@@ -99,64 +103,6 @@ public:
     // What the open file `file` is, for removeTemporary; a zero identity, which matches no file,
     // where the system cannot tell.
     virtual FileIdentity identityOf(SaveHandle file) = 0;
-
-    // The steps as this system makes them. They keep nothing between calls.
-    static FileOps &system();
-};
-
-// Steps that are those of `target`, each forwarded to it, for a test to override the few it
-// changes.
-class FileOpsWrapper : public FileOps
-{
-public:
-    explicit FileOpsWrapper(FileOps &target)
-        : m_target(target)
-    { }
-
-    std::optional<Failure> lookAt(const std::string &path,
-                                  std::optional<FormerFile> &former) override
-    {
-        return m_target.lookAt(path, former);
-    }
-    std::optional<Failure> mayWrite(const std::string &path) override
-    {
-        return m_target.mayWrite(path);
-    }
-    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
-                                         SaveHandle &file) override
-    {
-        return m_target.makeTemporary(path, anonymous, ownerOnly, file);
-    }
-    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
-    {
-        return m_target.nameTemporary(file, path);
-    }
-    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
-                                 std::size_t &written) override
-    {
-        return m_target.write(file, data, size, written);
-    }
-    std::optional<Failure> flush(SaveHandle file) override { return m_target.flush(file); }
-    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
-    {
-        return m_target.keepPermissions(file, former);
-    }
-    std::optional<Failure> close(SaveHandle file) override { return m_target.close(file); }
-    std::optional<Failure> replace(const std::string &from, const std::string &to) override
-    {
-        return m_target.replace(from, to);
-    }
-    std::optional<Failure> removeTemporary(const std::string &path,
-                                           const FileIdentity &identity) override
-    {
-        return m_target.removeTemporary(path, identity);
-    }
-    FileIdentity identityOf(SaveHandle file) override { return m_target.identityOf(file); }
-
-    FileOps &target() const { return m_target; }
-
-private:
-    FileOps &m_target;
 };
 
 // Replaces the file at `path` with `bytes`, all or nothing, without ever waiting on another
@@ -198,7 +144,9 @@ private:
 // machine and process namespace, the saving process's id and eight letters or digits). Each save
 // removes such leftovers as removeStaleTemporaryFiles does, looking at a bounded part of a large
 // folder each time, so that the save takes as long in a folder of many files as in an empty one.
-void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops = FileOps::system());
+void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops);
+// The same, by the running system's steps.
+void replaceFile(const std::string &path, std::string_view bytes);
 
 // Removes from `folder` (empty: the working directory) the temporary files of saves that were
 // killed, and returns how many. A file is removed only when everything shows it is one: its name

@@ -3,7 +3,7 @@
 #include "core/port/atomicfile.h"
 
 #include "core/errors.h"
-#include "core/port/env.h"
+#include "core/port/system.h"
 #include "core/port/posixerror.h"
 #include "core/port/savesteps.h"
 #include "core/port/tempname.h"
@@ -162,7 +162,7 @@ public:
 
 } // namespace
 
-FileOps &FileOps::system()
+FileOps &systemSaveSteps()
 {
     static SystemFileOps ops;
     return ops;

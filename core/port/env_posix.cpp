@@ -1,6 +1,6 @@
 // The POSIX side of the platform layer (env.h).
 
-#include "core/port/env.h"
+#include "core/port/system.h"
 
 #include "core/errors.h"
 #include "core/port/posixerror.h"

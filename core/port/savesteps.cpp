@@ -1,7 +1,7 @@
 #include "core/port/savesteps.h"
 
 #include "core/errors.h"
-#include "core/port/env.h"
+#include "core/port/system.h"
 #include "core/port/tempname.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "core/port/tempname.h"
 
-#include "core/port/env.h"
+#include "core/port/system.h"
 
 #include <charconv>
 #include <mutex>

@@ -6,7 +6,7 @@
 // save (SaveTest) has one of its own.
 
 #include "core/errors.h"
-#include "core/port/atomicfile.h"
+#include "core/port/env.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +76,11 @@ inline FaultPlan failing(Step step, port::FailureKind kind)
 }
 
 // The save's steps as the system makes them, failing as its plan says and counting every step.
-class FaultyOps final : public port::FileOpsWrapper
+class FaultyOps final : public port::EnvWrapper
 {
 public:
     FaultyOps()
-        : FileOpsWrapper(port::FileOps::system())
+        : EnvWrapper(port::Env::system())
     { }
 
     FaultPlan plan;
@@ -90,13 +90,13 @@ public:
     {
         if (auto failure = planned(LookAt, path))
             return failure;
-        return FileOpsWrapper::lookAt(path, former);
+        return EnvWrapper::lookAt(path, former);
     }
     std::optional<port::Failure> mayWrite(const std::string &path) override
     {
         if (auto failure = planned(MayWrite, path))
             return failure;
-        return FileOpsWrapper::mayWrite(path);
+        return EnvWrapper::mayWrite(path);
     }
     std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
                                                bool ownerOnly, port::SaveHandle &file) override
@@ -105,14 +105,14 @@ public:
             return port::Failure::of(port::FailureKind::Unsupported);
         if (auto failure = planned(Make, path))
             return failure;
-        return FileOpsWrapper::makeTemporary(path, anonymous, ownerOnly, file);
+        return EnvWrapper::makeTemporary(path, anonymous, ownerOnly, file);
     }
     std::optional<port::Failure> nameTemporary(port::SaveHandle file,
                                                const std::string &path) override
     {
         if (auto failure = planned(Name, path))
             return failure;
-        return FileOpsWrapper::nameTemporary(file, path);
+        return EnvWrapper::nameTemporary(file, path);
     }
     std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
                                        std::size_t &written) override
@@ -121,41 +121,41 @@ public:
             return failure;
         if (kInterruptions && plan.interrupt && plan.calls[Write] % 2 == 1)
             return port::Failure::of(port::FailureKind::Interrupted);
-        return FileOpsWrapper::write(file, data, plan.chunk ? std::min(size, plan.chunk) : size,
-                                     written);
+        return EnvWrapper::write(file, data, plan.chunk ? std::min(size, plan.chunk) : size,
+                                 written);
     }
     std::optional<port::Failure> flush(port::SaveHandle file) override
     {
         if (auto failure = planned(Flush))
             return failure;
-        return FileOpsWrapper::flush(file);
+        return EnvWrapper::flush(file);
     }
     std::optional<port::Failure> keepPermissions(port::SaveHandle file,
                                                  const port::FormerFile &former) override
     {
         if (auto failure = planned(KeepPermissions))
             return failure;
-        return FileOpsWrapper::keepPermissions(file, former);
+        return EnvWrapper::keepPermissions(file, former);
     }
     // The file is closed even when the close reports a failure.
     std::optional<port::Failure> close(port::SaveHandle file) override
     {
         const auto failure = planned(Close);
-        const auto closed = FileOpsWrapper::close(file);
+        const auto closed = EnvWrapper::close(file);
         return failure ? failure : closed;
     }
     std::optional<port::Failure> replace(const std::string &from, const std::string &to) override
     {
         if (auto failure = planned(Replace, from))
             return failure;
-        return FileOpsWrapper::replace(from, to);
+        return EnvWrapper::replace(from, to);
     }
     std::optional<port::Failure> removeTemporary(const std::string &path,
                                                  const port::FileIdentity &identity) override
     {
         if (auto failure = planned(Remove, path))
             return failure;
-        return FileOpsWrapper::removeTemporary(path, identity);
+        return EnvWrapper::removeTemporary(path, identity);
     }
 
 private:

@@ -362,11 +362,11 @@ TEST_F(LineupFile, ClubNameTooLongForAFileNameNamesTheLimit)
 #endif
 
 // The system's steps on a full disk: every write fails.
-class DiskFullOps final : public port::FileOpsWrapper
+class DiskFullOps final : public port::EnvWrapper
 {
 public:
     DiskFullOps()
-        : FileOpsWrapper(port::FileOps::system())
+        : EnvWrapper(port::Env::system())
     { }
     std::optional<port::Failure> write(port::SaveHandle, const char *, std::size_t,
                                        std::size_t &) override

@@ -146,7 +146,7 @@ protected:
 };
 
 // The outcome of a save that may fail: an InOutError's code (0: none, -1: another error).
-int codeOfSave(const SheetValues &values, port::FileOps &ops = port::FileOps::system())
+int codeOfSave(const SheetValues &values, port::FileOps &ops = port::Env::system())
 {
     try {
         saveLineup("ATL", values, ops);
@@ -162,11 +162,11 @@ int codeOfSave(const SheetValues &values, port::FileOps &ops = port::FileOps::sy
 
 // A disk with `budget` bytes left: a write takes what still fits and then fails as a full
 // disk does.
-class FillingDisk final : public port::FileOpsWrapper
+class FillingDisk final : public port::EnvWrapper
 {
 public:
     FillingDisk()
-        : FileOpsWrapper(port::FileOps::system())
+        : EnvWrapper(port::Env::system())
     { }
 
     std::size_t budget = 0;
@@ -176,7 +176,7 @@ public:
     {
         if (budget == 0)
             return port::Failure::of(port::FailureKind::NoSpace);
-        const auto failure = FileOpsWrapper::write(file, data, std::min(size, budget), written);
+        const auto failure = EnvWrapper::write(file, data, std::min(size, budget), written);
         if (!failure)
             budget -= written;
         return failure;
@@ -312,55 +312,54 @@ void step(const char *call, bool after)
 }
 
 // The system's steps of a save, each with a kill before or after it as planned.
-class KillingOps final : public port::FileOpsWrapper
+class KillingOps final : public port::EnvWrapper
 {
 public:
     KillingOps()
-        : FileOpsWrapper(port::FileOps::system())
+        : EnvWrapper(port::Env::system())
     { }
 
     std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
                                                bool ownerOnly, port::SaveHandle &file) override
     {
-        return stepped("make", [&] {
-            return FileOpsWrapper::makeTemporary(path, anonymous, ownerOnly, file);
-        });
+        return stepped("make",
+                       [&] { return EnvWrapper::makeTemporary(path, anonymous, ownerOnly, file); });
     }
     std::optional<port::Failure> nameTemporary(port::SaveHandle file,
                                                const std::string &path) override
     {
-        return stepped("name", [&] { return FileOpsWrapper::nameTemporary(file, path); });
+        return stepped("name", [&] { return EnvWrapper::nameTemporary(file, path); });
     }
     // Small writes: a kill can fall between any two parts of the content.
     std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
                                        std::size_t &written) override
     {
         return stepped("write", [&] {
-            return FileOpsWrapper::write(file, data, std::min<std::size_t>(size, 128), written);
+            return EnvWrapper::write(file, data, std::min<std::size_t>(size, 128), written);
         });
     }
     std::optional<port::Failure> flush(port::SaveHandle file) override
     {
-        return stepped("flush", [&] { return FileOpsWrapper::flush(file); });
+        return stepped("flush", [&] { return EnvWrapper::flush(file); });
     }
     std::optional<port::Failure> keepPermissions(port::SaveHandle file,
                                                  const port::FormerFile &former) override
     {
         return stepped("keep permissions",
-                       [&] { return FileOpsWrapper::keepPermissions(file, former); });
+                       [&] { return EnvWrapper::keepPermissions(file, former); });
     }
     std::optional<port::Failure> close(port::SaveHandle file) override
     {
-        return stepped("close", [&] { return FileOpsWrapper::close(file); });
+        return stepped("close", [&] { return EnvWrapper::close(file); });
     }
     std::optional<port::Failure> replace(const std::string &from, const std::string &to) override
     {
-        return stepped("replace", [&] { return FileOpsWrapper::replace(from, to); });
+        return stepped("replace", [&] { return EnvWrapper::replace(from, to); });
     }
     std::optional<port::Failure> removeTemporary(const std::string &path,
                                                  const port::FileIdentity &identity) override
     {
-        return stepped("remove", [&] { return FileOpsWrapper::removeTemporary(path, identity); });
+        return stepped("remove", [&] { return EnvWrapper::removeTemporary(path, identity); });
     }
 
 private:
@@ -437,18 +436,18 @@ struct Progress
     std::atomic<bool> started;
 };
 
-class SlowWrites final : public port::FileOpsWrapper
+class SlowWrites final : public port::EnvWrapper
 {
 public:
     SlowWrites()
-        : FileOpsWrapper(port::FileOps::system())
+        : EnvWrapper(port::Env::system())
     { }
     std::optional<port::Failure> write(port::SaveHandle file, const char *data, std::size_t size,
                                        std::size_t &written) override
     {
         const timespec pause { 0, 20'000 };
         ::nanosleep(&pause, nullptr);
-        return FileOpsWrapper::write(file, data, std::min<std::size_t>(size, 256), written);
+        return EnvWrapper::write(file, data, std::min<std::size_t>(size, 256), written);
     }
 };
 

@@ -59,18 +59,18 @@ pid_t endedProcess()
 
 // The system's steps, refusing anonymous files as a file system without them does: the file is
 // named from the start.
-class WithoutAnonymousFiles : public port::FileOpsWrapper
+class WithoutAnonymousFiles : public port::EnvWrapper
 {
 public:
     WithoutAnonymousFiles()
-        : FileOpsWrapper(port::FileOps::system())
+        : EnvWrapper(port::Env::system())
     { }
     std::optional<port::Failure> makeTemporary(const std::string &path, bool anonymous,
                                                bool ownerOnly, port::SaveHandle &file) override
     {
         if (anonymous)
             return port::Failure::of(port::FailureKind::Unsupported);
-        return FileOpsWrapper::makeTemporary(path, false, ownerOnly, file);
+        return EnvWrapper::makeTemporary(path, false, ownerOnly, file);
     }
 };
 
@@ -179,7 +179,7 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
         std::set<std::string> kept = makeAll(cases);
         WithoutAnonymousFiles named;
         saveLineup("ATL", SheetValues::designed(),
-                   anonymous ? port::FileOps::system() : static_cast<port::FileOps &>(named));
+                   anonymous ? port::Env::system() : static_cast<port::FileOps &>(named));
         kept.insert(kFile);
         EXPECT_EQ(entries(), kept);
         for (const auto &c : cases) {

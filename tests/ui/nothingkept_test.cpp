@@ -113,7 +113,7 @@ void NothingKeptTest::dialogsLeaveTheHomeAsItWas()
     folder.writeDatabase(row("Alpha", "ATL", "PG"));
     WorkFolder game; // the folder chosen below, with a database of its own
     game.writeDatabase(row("Bravo", "BOS", "PF"));
-    quindle::port::enterFolder(QFile::encodeName(folder.path({})).toStdString());
+    quindle::port::Env::system().enterFolder(QFile::encodeName(folder.path({})).toStdString());
     {
         Windows windows;
         TForm1 &form = *windows.form1;

@@ -70,7 +70,7 @@ private slots:
         root = std::make_unique<WorkFolder>();
         QVERIFY(QDir(root->path({})).mkdir("game"));
         writeDatabaseTo(game(), row("Alpha", "ATL", "PG"));
-        QVERIFY(quindle::port::enterFolder(game().toStdString()));
+        QVERIFY(quindle::port::Env::system().enterFolder(game().toStdString()));
         windows = std::make_unique<Windows>();
         form().ComboBox(156)->setText(QStringLiteral("ATL"));
         form().ComboBox156Change();

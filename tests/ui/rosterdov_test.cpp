@@ -439,7 +439,7 @@ void RosterTest::clubListsClubStaysAsTheTableIsReplaced()
     QCOMPARE(cell(2, 0), QString());
     QCOMPARE(teamname2, QStringLiteral("ATL"));
     // Out of the folder, which Windows removes only then.
-    quindle::port::enterFolder(folder->path(QStringLiteral(".")).toStdString());
+    quindle::port::Env::system().enterFolder(folder->path(QStringLiteral(".")).toStdString());
 }
 
 void RosterTest::keysOnAHeadingSort_data()

@@ -50,15 +50,15 @@ inline QString description(QWidget *widget)
 // The program's working folder, which on Windows is not the system's own (port/env.h).
 inline QDir workingDir()
 {
-    return QDir(QString::fromStdString(quindle::port::workingFolder()));
+    return QDir(QString::fromStdString(quindle::port::Env::system().workingFolder()));
 }
 
 // Makes a temporary folder the working folder for as long as it lives.
 class WorkFolder
 {
 public:
-    WorkFolder() { quindle::port::enterFolder(m_dir.path().toStdString()); }
-    ~WorkFolder() { quindle::port::enterFolder(m_previous); }
+    WorkFolder() { quindle::port::Env::system().enterFolder(m_dir.path().toStdString()); }
+    ~WorkFolder() { quindle::port::Env::system().enterFolder(m_previous); }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    std::string m_previous = quindle::port::workingFolder();
+    std::string m_previous = quindle::port::Env::system().workingFolder();
     QTemporaryDir m_dir;
 };
 

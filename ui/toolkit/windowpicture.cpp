@@ -20,7 +20,8 @@ bool mapWindowPicture(QWidget *window)
     if (!device || device->devType() != QInternal::Image)
         return false;
     auto *image = static_cast<QImage *>(device);
-    return port::populatePages(image->bits(), static_cast<std::size_t>(image->sizeInBytes()));
+    return port::Env::system().populatePages(image->bits(),
+                                             static_cast<std::size_t>(image->sizeInBytes()));
 }
 
 } // namespace quindle::ui

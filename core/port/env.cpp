@@ -1,0 +1,99 @@
+// The running system's Env: the system's own calls of system.h, one for each operation.
+
+#include "core/port/env.h"
+
+#include "core/port/system.h"
+
+namespace quindle::port {
+
+namespace {
+
+class SystemEnv final : public Env
+{
+public:
+    std::optional<Failure> lookAt(const std::string &path,
+                                  std::optional<FormerFile> &former) override
+    {
+        return m_steps.lookAt(path, former);
+    }
+    std::optional<Failure> mayWrite(const std::string &path) override
+    {
+        return m_steps.mayWrite(path);
+    }
+    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
+                                         SaveHandle &file) override
+    {
+        return m_steps.makeTemporary(path, anonymous, ownerOnly, file);
+    }
+    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
+    {
+        return m_steps.nameTemporary(file, path);
+    }
+    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
+                                 std::size_t &written) override
+    {
+        return m_steps.write(file, data, size, written);
+    }
+    std::optional<Failure> flush(SaveHandle file) override { return m_steps.flush(file); }
+    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
+    {
+        return m_steps.keepPermissions(file, former);
+    }
+    std::optional<Failure> close(SaveHandle file) override { return m_steps.close(file); }
+    std::optional<Failure> replace(const std::string &from, const std::string &to) override
+    {
+        return m_steps.replace(from, to);
+    }
+    std::optional<Failure> removeTemporary(const std::string &path,
+                                           const FileIdentity &identity) override
+    {
+        return m_steps.removeTemporary(path, identity);
+    }
+    FileIdentity identityOf(SaveHandle file) override { return m_steps.identityOf(file); }
+
+    ReadHandle openForReading(const std::string &path,
+                              const std::function<void(const FileFacts &)> &check) override
+    {
+        return port::openForReading(path, check);
+    }
+    bool enterFolder(const std::string &folder) override { return port::enterFolder(folder); }
+    std::string workingFolder() override { return port::workingFolder(); }
+    bool exists(const std::string &path) override { return port::exists(path); }
+    bool sameFile(const std::string &a, const std::string &b) override
+    {
+        return port::sameFile(a, b);
+    }
+    bool isWorkingFolder(const std::string &path) override { return port::isWorkingFolder(path); }
+    std::int64_t processId() override { return port::processId(); }
+    bool processHasEnded(std::int64_t pid) override { return port::processHasEnded(pid); }
+    std::string processSpace() override { return port::processSpace(); }
+    bool populatePages(void *begin, std::size_t bytes) override
+    {
+        return port::populatePages(begin, bytes);
+    }
+    std::size_t longestFileName() override { return port::longestFileName(); }
+    std::size_t fileNameLength(std::string_view utf8) override
+    {
+        return port::fileNameLength(utf8);
+    }
+    FileNameUnit fileNameUnit() override { return port::fileNameUnit(); }
+    std::size_t forbiddenInFileName(std::string_view name) override
+    {
+        return port::forbiddenInFileName(name);
+    }
+    bool namesDevice(std::string_view name) override { return port::namesDevice(name); }
+    bool isPathSeparator(char c) override { return port::isPathSeparator(c); }
+
+private:
+    FileOps &m_steps = systemSaveSteps();
+};
+
+} // namespace
+
+Env &Env::system()
+{
+    static SystemEnv env;
+    return env;
+}
+
+} // namespace quindle::port
