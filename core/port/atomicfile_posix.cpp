@@ -34,6 +34,8 @@ int errorOf(int result)
     return result == 0 ? 0 : errno;
 }
 
+} // namespace
+
 int systemMayWrite(const char *path)
 {
     return errorOf(::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS));
@@ -116,56 +118,6 @@ std::optional<Failure> failureOf(int error)
     if (error == 0)
         return std::nullopt;
     return failureOfErrno(error);
-}
-
-class SystemFileOps final : public FileOps
-{
-public:
-    std::optional<Failure> lookAt(const std::string &path,
-                                  std::optional<FormerFile> &former) override;
-    std::optional<Failure> mayWrite(const std::string &path) override
-    {
-        return failureOf(systemMayWrite(path.c_str()));
-    }
-    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
-                                         SaveHandle &file) override
-    {
-        return failureOf(systemMakeTemporary(path.c_str(), anonymous, ownerOnly, file));
-    }
-    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
-    {
-        return failureOf(systemNameTemporary(file, path.c_str()));
-    }
-    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
-                                 std::size_t &written) override
-    {
-        return failureOf(systemWrite(file, data, size, written));
-    }
-    // Every file system that takes a file can flush it, or says why not.
-    std::optional<Failure> flush(SaveHandle file) override { return failureOf(systemFlush(file)); }
-    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
-    {
-        return failureOf(systemKeepPermissions(file, former));
-    }
-    std::optional<Failure> close(SaveHandle file) override { return failureOf(systemClose(file)); }
-    std::optional<Failure> replace(const std::string &from, const std::string &to) override
-    {
-        return failureOf(systemReplace(from.c_str(), to.c_str()));
-    }
-    std::optional<Failure> removeTemporary(const std::string &path,
-                                           const FileIdentity &identity) override
-    {
-        return failureOf(systemRemoveTemporary(path.c_str(), identity));
-    }
-    FileIdentity identityOf(SaveHandle file) override;
-};
-
-} // namespace
-
-FileOps &systemSaveSteps()
-{
-    static SystemFileOps ops;
-    return ops;
 }
 
 namespace {
@@ -259,8 +211,7 @@ int removeLeftovers(int folder, mode_t invented, bool bounded)
 
 } // namespace
 
-std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
-                                             std::optional<FormerFile> &found)
+std::optional<Failure> systemLookAt(const std::string &path, std::optional<FormerFile> &found)
 {
     found.reset();
     struct stat info;
@@ -285,7 +236,7 @@ std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
     return std::nullopt;
 }
 
-FileIdentity SystemFileOps::identityOf(SaveHandle file)
+FileIdentity systemIdentityOf(SaveHandle file)
 {
     struct stat info;
     if (::fstat(fdOf(file), &info) != 0)

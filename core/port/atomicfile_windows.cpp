@@ -61,6 +61,8 @@ FileIdentity identityIn(const BY_HANDLE_FILE_INFORMATION &info)
              (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
 }
 
+} // namespace
+
 // A read-only file stays protected as it would be if it were overwritten in place.
 int systemMayWrite(const char *path)
 {
@@ -160,59 +162,6 @@ std::optional<Failure> failureOf(int error)
     return failureOfWindows(static_cast<unsigned long>(error));
 }
 
-class SystemFileOps final : public FileOps
-{
-public:
-    std::optional<Failure> lookAt(const std::string &path,
-                                  std::optional<FormerFile> &former) override;
-    std::optional<Failure> mayWrite(const std::string &path) override
-    {
-        return failureOf(systemMayWrite(path.c_str()));
-    }
-    std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
-                                         SaveHandle &file) override
-    {
-        return failureOf(systemMakeTemporary(path.c_str(), anonymous, ownerOnly, file));
-    }
-    std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
-    {
-        return failureOf(systemNameTemporary(file, path.c_str()));
-    }
-    std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
-                                 std::size_t &written) override
-    {
-        return failureOf(systemWrite(file, data, size, written));
-    }
-    // A drive that has no flush (as some virtual and network drives answer, with
-    // ERROR_INVALID_FUNCTION or ERROR_NOT_SUPPORTED: Unsupported) is saved to all the same, as a
-    // file system without modes is on Linux: the content is handed over whole, only its way to
-    // the disk is the drive's.
-    std::optional<Failure> flush(SaveHandle file) override { return failureOf(systemFlush(file)); }
-    std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
-    {
-        return failureOf(systemKeepPermissions(file, former));
-    }
-    std::optional<Failure> close(SaveHandle file) override { return failureOf(systemClose(file)); }
-    std::optional<Failure> replace(const std::string &from, const std::string &to) override
-    {
-        return failureOf(systemReplace(from.c_str(), to.c_str()));
-    }
-    std::optional<Failure> removeTemporary(const std::string &path,
-                                           const FileIdentity &identity) override
-    {
-        return failureOf(systemRemoveTemporary(path.c_str(), identity));
-    }
-    FileIdentity identityOf(SaveHandle file) override;
-};
-
-} // namespace
-
-FileOps &systemSaveSteps()
-{
-    static SystemFileOps ops;
-    return ops;
-}
-
 namespace {
 
 // Whether another program holds the file at `path` open without letting it be deleted (so
@@ -283,8 +232,7 @@ int removeLeftovers(const std::string &prefix)
 
 } // namespace
 
-std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
-                                             std::optional<FormerFile> &found)
+std::optional<Failure> systemLookAt(const std::string &path, std::optional<FormerFile> &found)
 {
     found.reset();
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -303,7 +251,7 @@ std::optional<Failure> SystemFileOps::lookAt(const std::string &path,
     return std::nullopt;
 }
 
-FileIdentity SystemFileOps::identityOf(SaveHandle file)
+FileIdentity systemIdentityOf(SaveHandle file)
 {
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handleOf(file), &info))

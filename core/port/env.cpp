@@ -14,42 +14,45 @@ public:
     std::optional<Failure> lookAt(const std::string &path,
                                   std::optional<FormerFile> &former) override
     {
-        return m_steps.lookAt(path, former);
+        return systemLookAt(path, former);
     }
     std::optional<Failure> mayWrite(const std::string &path) override
     {
-        return m_steps.mayWrite(path);
+        return failureOf(systemMayWrite(path.c_str()));
     }
     std::optional<Failure> makeTemporary(const std::string &path, bool anonymous, bool ownerOnly,
                                          SaveHandle &file) override
     {
-        return m_steps.makeTemporary(path, anonymous, ownerOnly, file);
+        return failureOf(systemMakeTemporary(path.c_str(), anonymous, ownerOnly, file));
     }
     std::optional<Failure> nameTemporary(SaveHandle file, const std::string &path) override
     {
-        return m_steps.nameTemporary(file, path);
+        return failureOf(systemNameTemporary(file, path.c_str()));
     }
     std::optional<Failure> write(SaveHandle file, const char *data, std::size_t size,
                                  std::size_t &written) override
     {
-        return m_steps.write(file, data, size, written);
+        return failureOf(systemWrite(file, data, size, written));
     }
-    std::optional<Failure> flush(SaveHandle file) override { return m_steps.flush(file); }
+    // A file system or drive without a flush (some virtual and network drives) says so as
+    // Unsupported, and the save goes on: the content is handed over whole, only its way to the
+    // disk is the drive's.
+    std::optional<Failure> flush(SaveHandle file) override { return failureOf(systemFlush(file)); }
     std::optional<Failure> keepPermissions(SaveHandle file, const FormerFile &former) override
     {
-        return m_steps.keepPermissions(file, former);
+        return failureOf(systemKeepPermissions(file, former));
     }
-    std::optional<Failure> close(SaveHandle file) override { return m_steps.close(file); }
+    std::optional<Failure> close(SaveHandle file) override { return failureOf(systemClose(file)); }
     std::optional<Failure> replace(const std::string &from, const std::string &to) override
     {
-        return m_steps.replace(from, to);
+        return failureOf(systemReplace(from.c_str(), to.c_str()));
     }
     std::optional<Failure> removeTemporary(const std::string &path,
                                            const FileIdentity &identity) override
     {
-        return m_steps.removeTemporary(path, identity);
+        return failureOf(systemRemoveTemporary(path.c_str(), identity));
     }
-    FileIdentity identityOf(SaveHandle file) override { return m_steps.identityOf(file); }
+    FileIdentity identityOf(SaveHandle file) override { return systemIdentityOf(file); }
 
     ReadHandle openForReading(const std::string &path,
                               const std::function<void(const FileFacts &)> &check) override
@@ -83,9 +86,6 @@ public:
     }
     bool namesDevice(std::string_view name) override { return port::namesDevice(name); }
     bool isPathSeparator(char c) override { return port::isPathSeparator(c); }
-
-private:
-    FileOps &m_steps = systemSaveSteps();
 };
 
 } // namespace

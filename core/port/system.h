@@ -14,8 +14,22 @@
 
 namespace quindle::port {
 
-// The steps of a save as this system makes them.
-FileOps &systemSaveSteps();
+// The steps of a save as this system makes them, one for each FileOps step. All but the two
+// that look give 0 on success and the system's error code (errno, or a Windows error) on
+// failure, which failureOf turns into the program's failure.
+std::optional<Failure> systemLookAt(const std::string &path, std::optional<FormerFile> &former);
+int systemMayWrite(const char *path);
+int systemMakeTemporary(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file);
+int systemNameTemporary(SaveHandle file, const char *path);
+int systemWrite(SaveHandle file, const char *data, std::size_t size, std::size_t &written);
+int systemFlush(SaveHandle file);
+int systemKeepPermissions(SaveHandle file, const FormerFile &former);
+int systemClose(SaveHandle file);
+int systemReplace(const char *from, const char *to);
+int systemRemoveTemporary(const char *path, const FileIdentity &identity);
+FileIdentity systemIdentityOf(SaveHandle file);
+// A save step's error code as the program's failure; nothing where `error` is 0.
+std::optional<Failure> failureOf(int error);
 
 ReadHandle openForReading(const std::string &path,
                           const std::function<void(const FileFacts &)> &check);

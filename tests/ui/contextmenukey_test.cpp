@@ -44,7 +44,8 @@ Opened menuOpenedBy(const std::function<void()> &press)
     });
     catcher.start(5);
     press();
-    QTest::qWaitFor([&] { return !opened.entries.isEmpty(); }, 10000);
+    // No menu within the time is what the caller sees: no entries.
+    (void)QTest::qWaitFor([&] { return !opened.entries.isEmpty(); }, 10000);
     return opened;
 }
 

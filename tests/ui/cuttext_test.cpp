@@ -32,7 +32,8 @@ private:
     QString toolTipOf(QWidget *box)
     {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        // A tooltip that stays shows its old text, which the caller's comparison then fails on.
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
         const QPoint at = box->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, box->mapToGlobal(at));
         QApplication::sendEvent(box, &help);
