@@ -12,7 +12,7 @@ namespace quindle::port {
 void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops)
 {
     const std::optional<FormerFile> former = checkFormer(ops, path);
-    const SaveFolder folder(folderPrefix(path));
+    const std::string prefix = folderPrefix(path);
     const auto fill = [&](TemporaryFile &file) {
         if (former)
             file.keepPermissions(*former);
@@ -22,18 +22,18 @@ void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops)
     // Until it takes the former file's permissions, a replacing save's file is the user's
     // alone; a new file gets 0666 less the umask from the system itself.
     const bool ownerOnly = former.has_value();
-    std::optional<TemporaryFile> file(std::in_place, ops, folder.prefix(), ownerOnly,
+    std::optional<TemporaryFile> file(std::in_place, ops, prefix, ownerOnly,
                                       TemporaryFile::Anonymous);
     if (file->opened())
         fill(*file);
     // No anonymous file, or no way to name one: the content goes under its name from the start.
     if (!file->opened() || !file->giveName()) {
-        file.emplace(ops, folder.prefix(), ownerOnly, TemporaryFile::Named);
+        file.emplace(ops, prefix, ownerOnly, TemporaryFile::Named);
         fill(*file);
     }
-    folder.removeLeftovers(file->handle());
+    ops.removeLeftovers(prefix, file->handle());
     file->close();
-    file->replace(folder, path, former.has_value());
+    file->replace(path);
 }
 
 void replaceFile(const std::string &path, std::string_view bytes)

@@ -103,6 +103,21 @@ public:
     // What the open file `file` is, for removeTemporary; a zero identity, which matches no file,
     // where the system cannot tell.
     virtual FileIdentity identityOf(SaveHandle file) = 0;
+    // Whether another program holds the file at `path` open so that it can be neither replaced
+    // nor moved (Windows); false where it cannot be told, and always on POSIX, where an open file
+    // holds no rename up.
+    virtual bool heldOpen(const std::string &path) = 0;
+
+    // Removes leftovers of killed saves from the folder `prefix` (the folder part of the saved
+    // file's path, ending in its separator; empty for the working folder), as much of it as one
+    // save looks at (see replaceFile). `newFile` is the save's own new file, which shows what the
+    // folder's file system makes of the permission bits it is given. Never fails: what cannot be
+    // looked at or removed is left, and a folder that cannot be listed is saved into all the same.
+    virtual void removeLeftovers(const std::string &prefix, SaveHandle newFile) = 0;
+    // Makes a rename in the folder `prefix` durable (fsync of the folder on POSIX; nothing on
+    // Windows, whose move writes through). Fails where the folder cannot be opened or flushed,
+    // which never fails a save: the new content is complete either way.
+    virtual std::optional<Failure> flushFolder(const std::string &prefix) = 0;
 };
 
 // Replaces the file at `path` with `bytes`, all or nothing, without ever waiting on another
@@ -142,25 +157,11 @@ public:
 // link and the rename (or at any point where there are no anonymous files), it leaves its
 // temporary file (named as port/tempname.h describes: ".quindle-", the tag of the saving
 // machine and process namespace, the saving process's id and eight letters or digits). Each save
-// removes such leftovers as removeStaleTemporaryFiles does, looking at a bounded part of a large
-// folder each time, so that the save takes as long in a folder of many files as in an empty one.
+// removes such leftovers as Env::removeStaleTemporaryFiles does, looking at a bounded part of a
+// large folder each time, so that the save takes as long in a folder of many files as in an empty
+// one.
 void replaceFile(const std::string &path, std::string_view bytes, FileOps &ops);
 // The same, by the running system's steps.
 void replaceFile(const std::string &path, std::string_view bytes);
-
-// Removes from `folder` (empty: the working directory) the temporary files of saves that were
-// killed, and returns how many. A file is removed only when everything shows it is one: its name
-// is a temporary file of this machine and process namespace and carries the id of a process
-// that no longer exists, it was last written more than port::kLeftoverAge ago, and it is a plain
-// file of the user running this, with one link, and no permission bits a save never gives
-// (execute, set-id, sticky). A temporary file of another machine or namespace is never removed:
-// its process id tells nothing here. File systems that keep no modes (FAT, some network shares)
-// show every file with the same invented bits, execute among them; a save there also removes the
-// files that show exactly the bits its own new file shows. On Windows, a plain file (no link of any
-// kind, no read-only, system or device mark) with one name, removed through the handle it was
-// checked by, which shares no right to delete or rename it meanwhile. Anything else is left
-// alone: another user's file, a hard link, the file of a save still running. A folder that
-// cannot be read is left as it is.
-int removeStaleTemporaryFiles(const std::string &folder = {});
 
 } // namespace quindle::port

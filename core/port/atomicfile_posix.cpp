@@ -3,9 +3,9 @@
 #include "core/port/atomicfile.h"
 
 #include "core/errors.h"
-#include "core/port/system.h"
 #include "core/port/posixerror.h"
 #include "core/port/savesteps.h"
+#include "core/port/system.h"
 #include "core/port/tempname.h"
 
 #include <cerrno>
@@ -26,6 +26,12 @@ namespace {
 int fdOf(SaveHandle file)
 {
     return static_cast<int>(file);
+}
+
+// The folder `prefix` (empty: the working folder) opened to be listed and flushed.
+int openFolder(const std::string &prefix)
+{
+    return ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // The error of a call that returned `result`: 0 where it succeeded.
@@ -244,45 +250,39 @@ FileIdentity systemIdentityOf(SaveHandle file)
     return { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) };
 }
 
-// A folder that cannot be opened (no read permission) is saved into all the same, only without
-// the clean-up and the final flush.
-SaveFolder::SaveFolder(std::string prefix)
-    : m_prefix(std::move(prefix))
-    , m_handle(
-          ::open(m_prefix.empty() ? "." : m_prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-{ }
-
-SaveFolder::~SaveFolder()
+bool systemHeldOpen(const std::string &)
 {
-    if (m_handle >= 0)
-        ::close(fdOf(m_handle));
+    return false;
 }
 
-void SaveFolder::removeLeftovers(SaveHandle newFile) const
+// A folder that cannot be opened (no read permission) is saved into all the same, only without
+// the clean-up and the final flush.
+void systemRemoveLeftovers(const std::string &prefix, SaveHandle newFile)
 {
-    if (m_handle < 0)
+    const int folder = openFolder(prefix);
+    if (folder < 0)
         return;
     // A file system that shows bits a save never gives invents them for every file: there the
     // leftovers of killed saves show the bits this save's own file shows.
     struct stat info;
     const mode_t shown = ::fstat(fdOf(newFile), &info) == 0 ? info.st_mode & 07777 : 0;
-    quindle::port::removeLeftovers(fdOf(m_handle), (shown & kNeverGiven) != 0 ? shown : 0, true);
+    removeLeftovers(folder, (shown & kNeverGiven) != 0 ? shown : 0, true);
+    ::close(folder);
 }
 
-void SaveFolder::replace(FileOps &ops, const std::string &temporary, const std::string &path,
-                         bool) const
+int systemFlushFolder(const std::string &prefix)
 {
-    if (const auto failure = ops.replace(temporary, path))
-        failSave(*failure);
-    // Makes the rename itself durable. Best effort: the new content is complete either way.
-    if (m_handle >= 0)
-        ::fsync(fdOf(m_handle));
+    const int folder = openFolder(prefix);
+    if (folder < 0)
+        return errno;
+    const int error = errorOf(::fsync(folder));
+    ::close(folder);
+    return error;
 }
 
-int removeStaleTemporaryFiles(const std::string &folder)
+int systemRemoveStaleTemporaryFiles(const std::string &folder)
 {
-    const int fd
-        = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(folder);
     if (fd < 0)
         return 0;
     const int removed = removeLeftovers(fd, 0, false);

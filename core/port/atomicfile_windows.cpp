@@ -9,8 +9,8 @@
 #include "core/port/atomicfile.h"
 
 #include "core/errors.h"
-#include "core/port/system.h"
 #include "core/port/savesteps.h"
+#include "core/port/system.h"
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
 
@@ -131,10 +131,31 @@ int systemClose(SaveHandle file)
     return errorOf(::CloseHandle(handleOf(file)));
 }
 
+// Whether another program holds the file at `path` open without letting it be deleted (so
+// neither replaced nor moved): opening it for deletion, as a move does, meets a sharing
+// violation.
+bool systemHeldOpen(const std::string &path)
+{
+    const HANDLE file = ::CreateFileW(
+        widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return false;
+    }
+    return heldByAnother(::GetLastError());
+}
+
+// A target that another program holds open without sharing its deletion refuses the move as
+// access denied: that is the file held, not a denial.
 int systemReplace(const char *from, const char *to)
 {
-    return errorOf(::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    if (::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    const DWORD error = ::GetLastError();
+    return static_cast<int>(
+        error == ERROR_ACCESS_DENIED && systemHeldOpen(to) ? ERROR_SHARING_VIOLATION : error);
 }
 
 int systemRemoveTemporary(const char *path, const FileIdentity &identity)
@@ -163,21 +184,6 @@ std::optional<Failure> failureOf(int error)
 }
 
 namespace {
-
-// Whether another program holds the file at `path` open without letting it be deleted (so
-// neither replaced nor moved): opening it for deletion, as a move does, meets a sharing
-// violation.
-bool heldOpen(const std::string &path)
-{
-    const HANDLE file = ::CreateFileW(
-        widePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(file);
-        return false;
-    }
-    return heldByAnother(::GetLastError());
-}
 
 // Removes the leftover `name` in the folder `prefix` when it is one: a plain file, not a link
 // of any kind, with one name, last written before `writtenBy`. The checks and the removal go
@@ -259,39 +265,17 @@ FileIdentity systemIdentityOf(SaveHandle file)
     return identityIn(info);
 }
 
-SaveFolder::SaveFolder(std::string prefix)
-    : m_prefix(std::move(prefix))
-{ }
-
-SaveFolder::~SaveFolder() = default;
-
-void SaveFolder::removeLeftovers(SaveHandle) const
+void systemRemoveLeftovers(const std::string &prefix, SaveHandle)
 {
-    quindle::port::removeLeftovers(m_prefix);
+    removeLeftovers(prefix);
 }
 
-// A file another program holds open refuses the move: a sharing violation, or, over a target
-// held without sharing its deletion, access denied. Only that is tried again for a moment, then
-// reported naming the file held; any other error, a real denial among them, is reported at
-// once.
-void SaveFolder::replace(FileOps &ops, const std::string &temporary, const std::string &path,
-                         bool replacing) const
+int systemFlushFolder(const std::string &)
 {
-    std::optional<Failure> failure;
-    retryAttemptWhileHeld([&]() -> unsigned long {
-        failure = ops.replace(temporary, path);
-        if (failure && failure->kind == FailureKind::Denied && replacing && heldOpen(path))
-            failure = failureOfWindows(ERROR_SHARING_VIOLATION);
-        return failure ? static_cast<unsigned long>(failure->systemCode) : 0ul;
-    });
-    if (!failure)
-        return;
-    if (failure->kind != FailureKind::HeldByAnother)
-        failSave(*failure);
-    failHeld(*failure, path, temporary, heldOpen(temporary));
+    return 0;
 }
 
-int removeStaleTemporaryFiles(const std::string &folder)
+int systemRemoveStaleTemporaryFiles(const std::string &folder)
 {
     if (folder.empty() || isPathSeparator(folder.back()))
         return removeLeftovers(folder);

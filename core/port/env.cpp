@@ -53,6 +53,15 @@ public:
         return failureOf(systemRemoveTemporary(path.c_str(), identity));
     }
     FileIdentity identityOf(SaveHandle file) override { return systemIdentityOf(file); }
+    bool heldOpen(const std::string &path) override { return systemHeldOpen(path); }
+    void removeLeftovers(const std::string &prefix, SaveHandle newFile) override
+    {
+        systemRemoveLeftovers(prefix, newFile);
+    }
+    std::optional<Failure> flushFolder(const std::string &prefix) override
+    {
+        return failureOf(systemFlushFolder(prefix));
+    }
 
     ReadHandle openForReading(const std::string &path,
                               const std::function<void(const FileFacts &)> &check) override
@@ -86,6 +95,10 @@ public:
     }
     bool namesDevice(std::string_view name) override { return port::namesDevice(name); }
     bool isPathSeparator(char c) override { return port::isPathSeparator(c); }
+    int removeStaleTemporaryFiles(const std::string &folder) override
+    {
+        return systemRemoveStaleTemporaryFiles(folder);
+    }
 };
 
 } // namespace

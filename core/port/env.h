@@ -145,6 +145,22 @@ public:
     // Whether `c` separates the names of a path: / on POSIX, / and \ on Windows.
     virtual bool isPathSeparator(char c) = 0;
 
+    // Removes from `folder` (empty: the working folder) the temporary files of saves that were
+    // killed, the whole folder (a save looks at a bounded part of it each time), and returns how
+    // many. A file is removed only when everything shows it is one: its name is a temporary file
+    // of this machine and process namespace and carries the id of a process that no longer
+    // exists, it was last written more than kLeftoverAge ago, and it is a plain file of the user
+    // running this, with one link, and no permission bits a save never gives (execute, set-id,
+    // sticky). A temporary file of another machine or namespace is never removed: its process id
+    // tells nothing here. File systems that keep no modes (FAT, some network shares) show every
+    // file with the same invented bits, execute among them; a save there also removes the files
+    // that show exactly the bits its own new file shows. On Windows, a plain file (no link of any
+    // kind, no read-only, system or device mark) with one name, removed through the handle it was
+    // checked by, which shares no right to delete or rename it meanwhile. Anything else is left
+    // alone: another user's file, a hard link, the file of a save still running. A folder that
+    // cannot be read is left as it is.
+    virtual int removeStaleTemporaryFiles(const std::string &folder) = 0;
+
     // The running system's. It keeps nothing of its own between calls but the working folder
     // on Windows.
     static Env &system();
@@ -200,6 +216,15 @@ public:
         return m_target.removeTemporary(path, identity);
     }
     FileIdentity identityOf(SaveHandle file) override { return m_target.identityOf(file); }
+    bool heldOpen(const std::string &path) override { return m_target.heldOpen(path); }
+    void removeLeftovers(const std::string &prefix, SaveHandle newFile) override
+    {
+        m_target.removeLeftovers(prefix, newFile);
+    }
+    std::optional<Failure> flushFolder(const std::string &prefix) override
+    {
+        return m_target.flushFolder(prefix);
+    }
 
     ReadHandle openForReading(const std::string &path,
                               const std::function<void(const FileFacts &)> &check) override
@@ -236,6 +261,10 @@ public:
     }
     bool namesDevice(std::string_view name) override { return m_target.namesDevice(name); }
     bool isPathSeparator(char c) override { return m_target.isPathSeparator(c); }
+    int removeStaleTemporaryFiles(const std::string &folder) override
+    {
+        return m_target.removeStaleTemporaryFiles(folder);
+    }
 
 private:
     Env &m_target;

@@ -5,6 +5,8 @@
 // the message reads. Only the system's side of this layer (env_posix.cpp, env_windows.cpp and
 // the save's steps beside them) tells a system's code from another.
 
+#include <chrono>
+
 namespace quindle {
 class InOutError;
 }
@@ -21,6 +23,12 @@ enum class FailureKind {
     Interrupted, // a signal came first; the call may simply be made again
     Other, // anything else (a failing device, a network gone, ...)
 };
+
+// How long a reader or a save waits for a program that holds the file open (HeldByAnother: the
+// game's host reading or writing it, a virus scanner looking at it) before it gives up, and how
+// often it tries.
+inline constexpr auto kHeldFor = std::chrono::milliseconds(900);
+inline constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 // A failure: its kind, and the system's own code (an errno value on POSIX, a Windows error code
 // on Windows).

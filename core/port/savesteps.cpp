@@ -5,7 +5,9 @@
 #include "core/port/tempname.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 
 namespace quindle::port {
@@ -131,10 +133,21 @@ void TemporaryFile::close()
         failSave(*failure);
 }
 
-void TemporaryFile::replace(const SaveFolder &folder, const std::string &path, bool replacing)
+void TemporaryFile::replace(const std::string &path)
 {
-    folder.replace(m_ops, m_path, path, replacing);
+    const auto giveUp = std::chrono::steady_clock::now() + kHeldFor;
+    std::optional<Failure> failure;
+    while ((failure = m_ops.replace(m_path, path)) && failure->kind == FailureKind::HeldByAnother
+           && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(kRetryEvery);
+    if (failure) {
+        if (failure->kind != FailureKind::HeldByAnother)
+            failSave(*failure);
+        failHeld(*failure, path, m_path, m_ops.heldOpen(m_path));
+    }
     m_replaced = true;
+    // Best effort: the new content is complete either way.
+    m_ops.flushFolder(m_prefix);
 }
 
 // Once the file has its name, what the name stands for is remembered, so that only this file is

@@ -1,9 +1,8 @@
 #pragma once
 
-// The parts of a save that are the same on every system, made of the steps of FileOps
-// (savesteps.cpp), and what each system's side tells them (atomicfile_posix.cpp,
-// atomicfile_windows.cpp). Each throws InOutError with the code of the failing step, as
-// replaceFile describes; what they do about a failure they tell by its kind alone.
+// The parts of a save, made of the steps of FileOps (savesteps.cpp). Each throws InOutError with
+// the code of the failing step, as replaceFile describes; what they do about a failure they tell by
+// its kind alone.
 
 #include "core/port/atomicfile.h"
 
@@ -13,38 +12,6 @@
 #include <string_view>
 
 namespace quindle::port {
-
-// Each side's own.
-
-// The folder a save writes into, held as the system needs it for as long as the save runs (on
-// POSIX open, to list it and to flush it after the rename).
-class SaveFolder
-{
-public:
-    explicit SaveFolder(std::string prefix);
-    ~SaveFolder();
-    SaveFolder(const SaveFolder &) = delete;
-    SaveFolder &operator=(const SaveFolder &) = delete;
-
-    // The folder part of the saved file's path, ending in its separator, or nothing for the
-    // working folder.
-    const std::string &prefix() const { return m_prefix; }
-    // Removes leftovers of killed saves, as much of the folder as one save looks at (see
-    // replaceFile). `newFile` is the save's own new file, which shows what the folder's file
-    // system makes of the bits it is given.
-    void removeLeftovers(SaveHandle newFile) const;
-    // Puts the closed temporary file `temporary` in the place of `path` (ops.replace), as this
-    // system needs it: on Windows, waiting a moment for a file held open; on POSIX making the
-    // rename itself durable. `replacing`: a former file is there.
-    void replace(FileOps &ops, const std::string &temporary, const std::string &path,
-                 bool replacing) const;
-
-private:
-    std::string m_prefix;
-    SaveHandle m_handle = -1;
-};
-
-// Shared by both sides.
 
 // Throws the InOutError of `failure`, as a save reports it.
 [[noreturn]] void failSave(const Failure &failure);
@@ -98,7 +65,10 @@ public:
     void keepPermissions(const FormerFile &former);
     // Closes the file, and reports the close's error; it is never closed twice.
     void close();
-    void replace(const SaveFolder &folder, const std::string &path, bool replacing);
+    // Puts the closed file in the place of `path` and makes that durable. A file another
+    // program holds open (the game's host reading it, a virus scanner) is waited for for under
+    // a second, then reported naming the file held; any other failure is reported at once.
+    void replace(const std::string &path);
 
 private:
     static constexpr SaveHandle kClosed = -1;

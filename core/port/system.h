@@ -14,9 +14,9 @@
 
 namespace quindle::port {
 
-// The steps of a save as this system makes them, one for each FileOps step. All but the two
-// that look give 0 on success and the system's error code (errno, or a Windows error) on
-// failure, which failureOf turns into the program's failure.
+// The steps of a save as this system makes them, one for each FileOps step. Those that give an
+// int give 0 on success and the system's error code (errno, or a Windows error) on failure,
+// which failureOf turns into the program's failure.
 std::optional<Failure> systemLookAt(const std::string &path, std::optional<FormerFile> &former);
 int systemMayWrite(const char *path);
 int systemMakeTemporary(const char *path, bool anonymous, bool ownerOnly, SaveHandle &file);
@@ -28,6 +28,11 @@ int systemClose(SaveHandle file);
 int systemReplace(const char *from, const char *to);
 int systemRemoveTemporary(const char *path, const FileIdentity &identity);
 FileIdentity systemIdentityOf(SaveHandle file);
+bool systemHeldOpen(const std::string &path);
+void systemRemoveLeftovers(const std::string &prefix, SaveHandle newFile);
+int systemFlushFolder(const std::string &prefix);
+
+int systemRemoveStaleTemporaryFiles(const std::string &folder);
 // A save step's error code as the program's failure; nothing where `error` is 0.
 std::optional<Failure> failureOf(int error);
 

@@ -47,12 +47,6 @@ bool heldByAnother(unsigned long error);
 // GetLastError, for what includes no system header.
 unsigned long lastSystemError();
 
-// How long a reader or a save waits for a program that holds the file open (the game's host
-// reading or writing it, a virus scanner looking at it) before it gives up, and how often it
-// tries.
-inline constexpr auto kHeldFor = std::chrono::milliseconds(900);
-inline constexpr auto kRetryEvery = std::chrono::milliseconds(50);
-
 // Makes `attempt` (which returns 0 when it succeeded, else its error) until it succeeds, fails
 // for another reason than a file held by another program, or kHeldFor has passed; returns the
 // last attempt's error, 0 when it succeeded.

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/port/atomicfile.h"
+#include "core/port/env.h"
 #include "core/port/tempname.h"
 #include "core/port/widepath.h"
 #include "faultysave.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr DWORD kVirusInfected = 225;
 
 namespace fs = std::filesystem;
-using port::removeStaleTemporaryFiles;
 using port::replaceFile;
 
 std::string readFile(const fs::path &path)
@@ -257,7 +257,7 @@ TEST_F(WindowsSave, RemovesOnlyLeftoversOfEndedSaves)
     }
     ::SetFileAttributesW(port::widePath(path(dead + "bbbbbbbb")).c_str(), FILE_ATTRIBUTE_READONLY);
 
-    EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
+    EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles(m_temp.path().string()), 1);
     EXPECT_EQ(entries(),
               (std::set<std::string> { dead + "bbbbbbbb", dead + "cccccccc", alive + "dddddddd",
                                        dead + "eeeeeee", dead + "gggggggg", elsewhere + "hhhhhhhh",
@@ -287,10 +287,10 @@ TEST_F(WindowsSave, ALeftoverBeingRenamedIsKept)
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(renaming, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 0);
+    EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles(m_temp.path().string()), 0);
     ::CloseHandle(renaming);
     EXPECT_EQ(readFile(leftover), "killed save");
-    EXPECT_EQ(removeStaleTemporaryFiles(m_temp.path().string()), 1);
+    EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles(m_temp.path().string()), 1);
 }
 
 // What only Windows gives, in its own codes: each read in the system's own code, and a file held

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/lineupfile.h"
 #include "core/port/atomicfile.h"
+#include "core/port/env.h"
 
 #include <gtest/gtest.h>
 
@@ -417,10 +418,10 @@ TEST_F(SaveFaults, KilledAtEveryStepLeavesAWholeFile)
                                                   : std::set<std::string> {})
                     << where;
                 const int leftovers = int(entries().size() - names.size());
-                EXPECT_EQ(port::removeStaleTemporaryFiles(), 0)
+                EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles({}), 0)
                     << where << ": a leftover just written";
                 ageTemporaryFiles();
-                EXPECT_EQ(port::removeStaleTemporaryFiles(), leftovers) << where;
+                EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles({}), leftovers) << where;
                 EXPECT_EQ(entries(), names) << where << ": the leftover was removed";
             }
         }

@@ -5,6 +5,7 @@
 
 #include "core/lineupfile.h"
 #include "core/port/atomicfile.h"
+#include "core/port/env.h"
 #include "core/port/tempname.h"
 #include "tempfolder.h"
 #include "unprivileged.h"
@@ -186,7 +187,7 @@ TEST_F(SharedFolder, OnlyLeftoversOfKilledSavesAreRemoved)
             if (!c.removed && fs::is_regular_file(fs::symlink_status(c.file)))
                 EXPECT_EQ(readFile(c.file), "keep") << c.name;
         }
-        EXPECT_EQ(port::removeStaleTemporaryFiles(), 0);
+        EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles({}), 0);
         for (const std::string &name : entries())
             fs::remove_all(name);
     }
@@ -245,7 +246,7 @@ TEST_F(SharedFolder, LeftoversOfAnotherProcessNamespaceAreKept)
     saveLineup("ATL", SheetValues::designed());
     kept.insert(kFile);
     EXPECT_EQ(entries(), kept);
-    EXPECT_EQ(port::removeStaleTemporaryFiles(), 0);
+    EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles({}), 0);
 }
 
 // Each save looks at a part of a large folder, going on where the one before stopped: after a
@@ -449,7 +450,7 @@ TEST_F(SharedFolder, FileOfASaveStillRunningIsKept)
     age(*during.begin());
 
     // Neither the clean-up nor another save takes it.
-    EXPECT_EQ(port::removeStaleTemporaryFiles(), 0);
+    EXPECT_EQ(port::Env::system().removeStaleTemporaryFiles({}), 0);
     saveLineup("BOS", SheetValues::designed());
     std::set<std::string> expected = during;
     expected.insert("BOSdov.dbm");
