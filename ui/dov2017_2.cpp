@@ -232,6 +232,16 @@ void TForm1::createUnit(const Unit &unit)
     }
 }
 
+void TForm1::changeEvent(QEvent *event)
+{
+    // The window's children have the new font by the time the window hears of it.
+    if (event->type() == QEvent::FontChange)
+        for (QLabel *label : m_labels)
+            if (label != nullptr)
+                label->resize(lineTextSize(label->font(), label->text()));
+    QWidget::changeEvent(event);
+}
+
 void TForm1::setTabOrder()
 {
     std::vector<QWidget *> order;

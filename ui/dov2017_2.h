@@ -179,6 +179,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
     // With unsaved changes, asks first (askToSaveChanges()).
     void closeEvent(QCloseEvent *event) override;
+    // The labels are sized to their text: a font that changes once they are made sizes them
+    // again.
+    void changeEvent(QEvent *event) override;
     // Ctrl+Z and the redo keys in a field go to the sheet's history where the field has no
     // typing of its own to undo or redo.
     bool eventFilter(QObject *watched, QEvent *event) override;

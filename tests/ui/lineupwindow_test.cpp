@@ -6,6 +6,7 @@
 #include "ui/toolkit/panel.h"
 #include "ui/toolkit/wincombobox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -13,7 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <functional>
+#include <iterator>
 
 using namespace uitest;
 
@@ -291,11 +296,38 @@ void LineupWindowTest::alignment()
 
 void LineupWindowTest::labelsAreAsLargeAsTheirText()
 {
-    // The window sizes its labels itself, as adjustSize() would.
-    for (int n = 1; n <= 40; ++n) {
-        auto *label = qobject_cast<QLabel *>(find(QStringLiteral("Label%1").arg(n)));
-        QVERIFY(label);
-        QVERIFY2(label->size() == label->sizeHint(), qPrintable(label->objectName()));
+    // The window sizes its labels itself, as adjustSize() would, and again when its font
+    // changes after they were made (the text's hinting chosen once the scale is known, the
+    // system's font): a label left at its old size clips its text.
+    TForm1 &window = form();
+    const QFont made = window.font();
+    const QFont application = QApplication::font();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(application);
+        window.setFont(made);
+    });
+    QFont larger = made;
+    if (made.pixelSize() > 0)
+        larger.setPixelSize(made.pixelSize() * 3 / 2);
+    else
+        larger.setPointSizeF(made.pointSizeF() * 1.5);
+    QFont hinted = application;
+    hinted.setHintingPreference(QFont::PreferFullHinting);
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { window.setFont(larger); },
+        [&] { QApplication::setFont(hinted); },
+        [&] { window.setFont(made); },
+    };
+    const char *names[] = { "as made", "a larger font", "hinted text", "the font as made again" };
+    for (std::size_t c = 0; c < std::size(changes); ++c) {
+        changes[c]();
+        for (int n = 1; n <= 40; ++n) {
+            auto *label = qobject_cast<QLabel *>(find(QStringLiteral("Label%1").arg(n)));
+            QVERIFY(label);
+            QVERIFY2(label->size() == label->sizeHint(),
+                     qPrintable(QStringLiteral("%1, %2").arg(names[c], label->objectName())));
+        }
     }
 }
 

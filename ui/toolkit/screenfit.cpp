@@ -1,6 +1,7 @@
 #include "ui/toolkit/screenfit.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -124,6 +125,31 @@ private:
                 QHighDpiScaling::setScreenFactor(screen, 2);
             QHighDpiScaling::setScreenFactor(screen, factor);
         }
+        keepTextAsAt100();
+    }
+
+    // Windows draws text with hinted glyphs (GDI) while Qt scales nothing, and with glyphs of
+    // other widths, unhinted and smoothed (DirectWrite), once any screen has a scale of its own,
+    // even where it is shrunk back to 100%: a window at 100% on a screen the system scales would
+    // read "ролі" where 100% reads "рол". Where every screen shows the program at 100%, text is
+    // hinted as there; elsewhere it is left as Qt draws it at that scale.
+    void keepTextAsAt100()
+    {
+#ifdef Q_OS_WIN
+        bool shrunk = false;
+        bool at100 = true;
+        for (QScreen *screen : QGuiApplication::screens()) {
+            shrunk = shrunk || !qFuzzyCompare(m_natural.value(screen).ratio, qreal(1));
+            at100 = at100 && qFuzzyCompare(screen->devicePixelRatio(), qreal(1));
+        }
+        const QFont::HintingPreference wanted
+            = shrunk && at100 ? QFont::PreferFullHinting : QFont::PreferDefaultHinting;
+        QFont font = QApplication::font();
+        if (font.hintingPreference() != wanted) {
+            font.setHintingPreference(wanted);
+            QApplication::setFont(font);
+        }
+#endif
     }
 
     QSize m_designed;
