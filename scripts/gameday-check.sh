@@ -4,8 +4,10 @@
 # the demo database) is opened with this round's database (the demo's, with one of those players
 # moved to BOS and another's position changed) after a change that makes the open ask, and Return
 # is pressed on every question; then BOS is typed into the club list, which empties the fifteen
-# slots, and one Ctrl+Z off every field brings them back; Ctrl+S saves. The lineup file must be
-# untouched by the open and, after the save, byte for byte last round's.
+# slots, and one Ctrl+Z off every field brings them back; Ctrl+S saves. Then the opponent is
+# scouted: Ctrl+R, BOS typed into the roster's club list, a double click on a BOS player, and
+# Ctrl+S again. The lineup file must be untouched by the open and, after each save, byte for
+# byte last round's.
 #
 #   scripts/gameday-check.sh [build-dir]     build-dir defaults to build/
 #
@@ -91,6 +93,26 @@ before="$(stat -c %i "$tmp/game/ATLdov.dbm")"
 xdotool key ctrl+s
 wait_until '[ "$(stat -c %i "$tmp/game/ATLdov.dbm")" != "$before" ]' || fail "Ctrl+S saved nothing"
 cmp -s "$tmp/game/ATLdov.dbm" "$lastround" || fail "the saved ATLdov.dbm is not last round's lineup"
+
+# Scouting: the roster by Ctrl+R shows ATL; BOS typed into its club list shows BOS's players
+# there, and a double click on one of them picks nothing, as he plays for the opponent. The
+# roster stands at 0,423 on this screen, clear of the lineup window's court.
+xdotool mousemove --window "$lineup" 300 200 click 1
+xdotool key ctrl+r
+roster="$(find_window '^ростер ATL$' "$tmp/quindle.log")" || fail "Ctrl+R showed no roster"
+# The roster's club list stands at 8,441 below its grid; 60,95 lies in a player's row.
+xdotool mousemove --window "$roster" 100 451 click 1
+xdotool key ctrl+a
+xdotool type --delay 50 BOS
+find_window '^ростер BOS$' "$tmp/quindle.log" >/dev/null || fail "the roster did not show BOS"
+xdotool mousemove --window "$roster" 60 95 click --repeat 2 --delay 80 1
+capture 931x907+221+0 "$tmp/scouted.png"
+before="$(stat -c %i "$tmp/game/ATLdov.dbm")"
+xdotool mousemove --window "$lineup" 300 200 click 1
+xdotool key ctrl+s
+wait_until '[ "$(stat -c %i "$tmp/game/ATLdov.dbm")" != "$before" ]' \
+    || fail "Ctrl+S after scouting saved nothing"
+cmp -s "$tmp/game/ATLdov.dbm" "$lastround" || fail "the opponent's player went into the lineup"
 [ "$(ls "$tmp/game" | sort | tr '\n' ' ')" = "ATLdov.dbm bazaplayers.dbm " ] \
     || fail "the game's folder holds $(ls "$tmp/game")"
-echo "gameday-check: the lineup opened, emptied by a slip, brought back by Ctrl+Z and saved by Ctrl+S, byte for byte"
+echo "gameday-check: the lineup opened, emptied by a slip, brought back by Ctrl+Z and saved by Ctrl+S, byte for byte, before and after scouting BOS"
