@@ -82,7 +82,7 @@ GameFolderState gameFolderState()
     if (isWorkingFolder(gameFolder))
         return GameFolderState::Same;
     return port::Env::system().exists(ui::corePath(gameFolder)) ? GameFolderState::Replaced
-                                                  : GameFolderState::Gone;
+                                                                : GameFolderState::Gone;
 }
 
 const std::filesystem::path &gameFolderName()

@@ -26,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::utf8Name;
 
+port::Env &env = port::Env::system();
+
 #ifdef _WIN32
 // Marked, so that the test's own calls take a path of any length without the policy.
 fs::path fullPath(const std::string &utf8)
@@ -46,12 +48,12 @@ constexpr const char *kRow = "Smith\tATL\tG\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t
 class WorkingFolder : public ::testing::Test
 {
 protected:
-    ~WorkingFolder() override { port::Env::system().enterFolder(m_home); }
+    ~WorkingFolder() override { env.enterFolder(m_home); }
 
     // Whether the system's own working folder is `folder`.
     static bool systemFolderIs(const std::string &folder)
     {
-        return port::Env::system().sameFile(utf8Name(fs::current_path()), folder);
+        return env.sameFile(utf8Name(fs::current_path()), folder);
     }
 
     // A folder under the temporary one, `depth` names of 50 Cyrillic letters deep, made.
@@ -68,7 +70,7 @@ protected:
         return folder;
     }
 
-    std::string m_home = port::Env::system().workingFolder();
+    std::string m_home = env.workingFolder();
     test::TempFolder m_temp { true };
 };
 
@@ -99,13 +101,13 @@ TEST_F(WorkingFolder, EnteringAFolder)
           true },
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(port::Env::system().enterFolder(temp)) << c.row;
+        ASSERT_TRUE(env.enterFolder(temp)) << c.row;
         const std::string folder = c.absolute ? temp + separator + c.folder : c.folder;
-        EXPECT_EQ(port::Env::system().enterFolder(folder), c.enters) << c.row;
+        EXPECT_EQ(env.enterFolder(folder), c.enters) << c.row;
         const std::string expected = c.enters ? temp + separator + c.folder : temp;
-        EXPECT_TRUE(port::Env::system().sameFile(port::Env::system().workingFolder(), expected)) << c.row;
-        EXPECT_TRUE(port::Env::system().sameFile(".", expected)) << c.row;
-        EXPECT_TRUE(port::Env::system().isWorkingFolder(expected)) << c.row;
+        EXPECT_TRUE(env.sameFile(env.workingFolder(), expected)) << c.row;
+        EXPECT_TRUE(env.sameFile(".", expected)) << c.row;
+        EXPECT_TRUE(env.isWorkingFolder(expected)) << c.row;
         EXPECT_EQ(systemFolderIs(expected), kSystemFolderFollows) << c.row;
     }
 }
@@ -117,20 +119,20 @@ TEST_F(WorkingFolder, RelativeNamesInAFolderOf300Characters)
 {
     const std::string deep = deepFolder(6);
     std::ofstream(fullPath(deep + "/" + kPlayerDatabase), std::ios::binary) << kRow << kRow;
-    ASSERT_TRUE(port::Env::system().enterFolder(deep));
-    EXPECT_TRUE(port::Env::system().sameFile(port::Env::system().workingFolder(), deep));
-    EXPECT_GE(port::Env::system().workingFolder().size(), 300u);
+    ASSERT_TRUE(env.enterFolder(deep));
+    EXPECT_TRUE(env.sameFile(env.workingFolder(), deep));
+    EXPECT_GE(env.workingFolder().size(), 300u);
     EXPECT_EQ(systemFolderIs(deep), kSystemFolderFollows);
 
-    EXPECT_TRUE(port::Env::system().exists(kPlayerDatabase));
-    EXPECT_FALSE(port::Env::system().exists("ATLdov.dbm"));
+    EXPECT_TRUE(env.exists(kPlayerDatabase));
+    EXPECT_FALSE(env.exists("ATLdov.dbm"));
     PlayerTable table;
     LoadCounters counters;
     EXPECT_EQ(loadPlayers(table, kPlayerDatabase, counters), 2);
 
     saveLineup("ATL", SheetValues::designed());
     saveLineup("ATL", SheetValues::designed()); // replacing the former one
-    EXPECT_TRUE(port::Env::system().exists(deep + "/ATLdov.dbm"));
+    EXPECT_TRUE(env.exists(deep + "/ATLdov.dbm"));
     EXPECT_FALSE(fs::exists(m_temp.path() / "ATLdov.dbm"));
     TextReader reader("ATLdov.dbm");
     for (const std::string &line : composeLineup(SheetValues::designed()))
@@ -138,12 +140,12 @@ TEST_F(WorkingFolder, RelativeNamesInAFolderOf300Characters)
     EXPECT_TRUE(reader.eof());
 
     // A relative name from the deep folder, and then an ordinary folder again.
-    ASSERT_TRUE(port::Env::system().enterFolder(".."));
-    EXPECT_TRUE(port::Env::system().sameFile(port::Env::system().workingFolder(), deep.substr(0, deep.find_last_of("/\\"))));
-    ASSERT_TRUE(port::Env::system().enterFolder(utf8Name(m_temp.path())));
-    EXPECT_EQ(systemFolderIs(port::Env::system().workingFolder()), kSystemFolderFollows);
-    EXPECT_TRUE(port::Env::system().sameFile(port::Env::system().workingFolder(), utf8Name(m_temp.path())));
-    EXPECT_FALSE(port::Env::system().exists("ATLdov.dbm"));
+    ASSERT_TRUE(env.enterFolder(".."));
+    EXPECT_TRUE(env.sameFile(env.workingFolder(), deep.substr(0, deep.find_last_of("/\\"))));
+    ASSERT_TRUE(env.enterFolder(utf8Name(m_temp.path())));
+    EXPECT_EQ(systemFolderIs(env.workingFolder()), kSystemFolderFollows);
+    EXPECT_TRUE(env.sameFile(env.workingFolder(), utf8Name(m_temp.path())));
+    EXPECT_FALSE(env.exists("ATLdov.dbm"));
 }
 
 // The working folder renamed aside and made anew under its name, as a game's update does: the
@@ -154,24 +156,24 @@ TEST_F(WorkingFolder, AFolderReplacedUnderItsName)
     const fs::path game = m_temp.path() / "game";
     const fs::path aside = m_temp.path() / "game-old";
     fs::create_directory(game);
-    ASSERT_TRUE(port::Env::system().enterFolder(utf8Name(game)));
-    EXPECT_TRUE(port::Env::system().isWorkingFolder(utf8Name(game)));
-    EXPECT_FALSE(port::Env::system().isWorkingFolder(utf8Name(m_temp.path())));
+    ASSERT_TRUE(env.enterFolder(utf8Name(game)));
+    EXPECT_TRUE(env.isWorkingFolder(utf8Name(game)));
+    EXPECT_FALSE(env.isWorkingFolder(utf8Name(m_temp.path())));
 
     std::error_code error;
     fs::rename(game, aside, error);
     ASSERT_FALSE(error) << "renaming the working folder: " << error.message();
     fs::create_directory(game);
-    EXPECT_FALSE(port::Env::system().isWorkingFolder(utf8Name(game)));
-    EXPECT_TRUE(port::Env::system().isWorkingFolder(utf8Name(aside)));
+    EXPECT_FALSE(env.isWorkingFolder(utf8Name(game)));
+    EXPECT_TRUE(env.isWorkingFolder(utf8Name(aside)));
 
     // The new folder entered, and then removed while it is the working folder.
-    ASSERT_TRUE(port::Env::system().enterFolder(utf8Name(game)));
-    EXPECT_TRUE(port::Env::system().isWorkingFolder(utf8Name(game)));
-    EXPECT_FALSE(port::Env::system().isWorkingFolder(utf8Name(aside)));
+    ASSERT_TRUE(env.enterFolder(utf8Name(game)));
+    EXPECT_TRUE(env.isWorkingFolder(utf8Name(game)));
+    EXPECT_FALSE(env.isWorkingFolder(utf8Name(aside)));
     fs::remove(game, error);
     EXPECT_FALSE(error) << "removing the working folder: " << error.message();
-    EXPECT_FALSE(port::Env::system().isWorkingFolder(utf8Name(game)));
+    EXPECT_FALSE(env.isWorkingFolder(utf8Name(game)));
 }
 
 } // namespace

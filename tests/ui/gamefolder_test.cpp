@@ -573,11 +573,13 @@ void GameFolderTest::folderLongerThanTheSystemEnters()
     QTest::keyClick(&form(), Qt::Key_G, Qt::ControlModifier);
     QTRY_VERIFY(folderDialog.done);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
-    QVERIFY(quindle::port::Env::system().sameFile(quindle::port::Env::system().workingFolder(), deep.toStdString()));
+    QVERIFY(quindle::port::Env::system().sameFile(quindle::port::Env::system().workingFolder(),
+                                                  deep.toStdString()));
     // On Windows the system's own working folder is never the game folder, which it would keep
     // from being renamed or removed.
 #ifdef _WIN32
-    QVERIFY(!quindle::port::Env::system().sameFile(QDir::currentPath().toStdString(), deep.toStdString()));
+    QVERIFY(!quindle::port::Env::system().sameFile(QDir::currentPath().toStdString(),
+                                                   deep.toStdString()));
 #else
     QCOMPARE(QDir::current().canonicalPath(), deep);
 #endif
@@ -607,11 +609,13 @@ void GameFolderTest::folderLongerThanTheSystemEnters()
 
     // The folder above, by a name relative to the deep one, and then home again.
     form().moveToFolder(QStringLiteral(".."));
-    QVERIFY(quindle::port::Env::system().sameFile(quindle::port::Env::system().workingFolder(), above.toStdString()));
+    QVERIFY(quindle::port::Env::system().sameFile(quindle::port::Env::system().workingFolder(),
+                                                  above.toStdString()));
     QCOMPARE(logLines(form()).constLast(), "данные по 2 игрокам загружены");
     form().moveToFolder(homePath());
     QCOMPARE(workingDir().canonicalPath(), homePath());
-    QVERIFY(quindle::port::Env::system().sameFile(quindle::port::Env::system().workingFolder(), homePath().toStdString()));
+    QVERIFY(quindle::port::Env::system().sameFile(quindle::port::Env::system().workingFolder(),
+                                                  homePath().toStdString()));
     QCOMPARE(itemsOf(form().ComboBox(1)), kHomePlayers);
 }
 
