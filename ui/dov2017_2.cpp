@@ -58,6 +58,12 @@ const QStringList &vocabularyItems(Vocab vocab)
 const QColor kSilver(192, 192, 192);
 const QColor kInactiveCaption(191, 205, 219);
 
+// The size adjustSize() gives, from the layout the label is painted from.
+void sizeToText(QLabel *label)
+{
+    label->resize(lineTextSize(label->font(), label->text()));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -194,8 +200,8 @@ void TForm1::createUnit(const Unit &unit)
     for (const LabelSpec &spec : groupLabels(unit)) {
         auto *label = new QLabel(spec.text, container);
         label->setObjectName(QStringLiteral("Label%1").arg(++m_labelCount));
-        // The size adjustSize() gives, from the layout the label is painted from.
-        label->setGeometry(QRect(spec.topLeft, lineTextSize(label->font(), spec.text)));
+        label->move(spec.topLeft);
+        sizeToText(label);
         m_labels[m_labelCount] = label;
     }
     for (const Field &field : unit.fields) {
@@ -238,7 +244,7 @@ void TForm1::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         for (QLabel *label : m_labels)
             if (label != nullptr)
-                label->resize(lineTextSize(label->font(), label->text()));
+                sizeToText(label);
     QWidget::changeEvent(event);
 }
 
