@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <iterator>
 
 using namespace uitest;
 
@@ -313,20 +312,23 @@ void LineupWindowTest::labelsAreAsLargeAsTheirText()
         larger.setPointSizeF(made.pointSizeF() * 1.5);
     QFont hinted = application;
     hinted.setHintingPreference(QFont::PreferFullHinting);
-    const std::function<void()> changes[] = {
-        [] {},
-        [&] { window.setFont(larger); },
-        [&] { QApplication::setFont(hinted); },
-        [&] { window.setFont(made); },
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } changes[] = {
+        { "as made", [] {} },
+        { "a larger font", [&] { window.setFont(larger); } },
+        { "hinted text", [&] { QApplication::setFont(hinted); } },
+        { "the font as made again", [&] { window.setFont(made); } },
     };
-    const char *names[] = { "as made", "a larger font", "hinted text", "the font as made again" };
-    for (std::size_t c = 0; c < std::size(changes); ++c) {
-        changes[c]();
+    for (const auto &c : changes) {
+        c.change();
         for (int n = 1; n <= 40; ++n) {
             auto *label = qobject_cast<QLabel *>(find(QStringLiteral("Label%1").arg(n)));
             QVERIFY(label);
             QVERIFY2(label->size() == label->sizeHint(),
-                     qPrintable(QStringLiteral("%1, %2").arg(names[c], label->objectName())));
+                     qPrintable(QStringLiteral("%1, %2").arg(c.name, label->objectName())));
         }
     }
 }
